@@ -1,0 +1,232 @@
+#include "platform/gfx/Font.h"
+
+#include "platform/gfx/GfxError.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace vorlin::gfx {
+
+namespace {
+
+constexpr int32_t kDefaultHeight = -11; // 8 points at 96 dots per inch
+constexpr char32_t kLowGlyphLimit = 0x500; // Latin and Cyrillic
+
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            throw GfxError("The font renderer could not be started");
+        return lib;
+    }();
+    return library;
+}
+
+struct MatchedFile {
+    std::string Path;
+    int Index = 0;
+    std::string Family;
+    int Weight = FC_WEIGHT_REGULAR;
+    int Slant = FC_SLANT_ROMAN;
+};
+
+MatchedFile MatchFont(const FontSpec& spec, double pixelSize)
+{
+    static bool ready = FcInit();
+    if (!ready)
+        throw GfxError("The font configuration could not be read");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.Family.c_str()));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(spec.Weight <= 0 ? FW_NORMAL : spec.Weight));
+    FcPatternAddInteger(pattern, FC_SLANT, spec.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    // Every text of the program may be Russian: prefer fonts that cover it.
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ru"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        throw GfxError("No font is installed that could show \"" + spec.Family + "\"");
+    MatchedFile out;
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+        out.Path = reinterpret_cast<const char*>(file);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        out.Family = reinterpret_cast<const char*>(family);
+    FcPatternGetInteger(match, FC_INDEX, 0, &out.Index);
+    FcPatternGetInteger(match, FC_WEIGHT, 0, &out.Weight);
+    FcPatternGetInteger(match, FC_SLANT, 0, &out.Slant);
+    FcPatternDestroy(match);
+    if (out.Path.empty())
+        throw GfxError("No font is installed that could show \"" + spec.Family + "\"");
+    return out;
+}
+
+int32_t Round26(FT_Pos v) { return int32_t((v + 32) >> 6); }
+
+} // namespace
+
+FontInstance::FontInstance(const FontSpec& spec)
+{
+    int32_t height = spec.Height == 0 ? kDefaultHeight : spec.Height;
+    MatchedFile file = MatchFont(spec, std::abs(height));
+    if (FT_New_Face(Library(), file.Path.c_str(), file.Index, &fFace) != 0)
+        throw GfxError("The font file " + file.Path + " could not be read");
+    fFilePath = file.Path;
+    fFamilyName = file.Family;
+
+    // The cell is measured the classic way, from the OS/2 "win" metrics when
+    // the font has them, else from the horizontal header.
+    double ascentUnits = fFace->ascender;
+    double descentUnits = -fFace->descender;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(fFace, FT_SFNT_OS2));
+        os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+        ascentUnits = os2->usWinAscent;
+        descentUnits = os2->usWinDescent;
+    }
+    double units = fFace->units_per_EM > 0 ? fFace->units_per_EM : 2048;
+    double emPixels = height < 0 ? -height : height * units / std::max(1.0, ascentUnits + descentUnits);
+    FT_Set_Char_Size(fFace, 0, FT_F26Dot6(std::lround(emPixels * 64)), 72, 72);
+    double scale = emPixels / units;
+
+    fLowGlyphs.resize(kLowGlyphLimit);
+    fSynthBold = spec.Weight >= 600 && file.Weight < FC_WEIGHT_DEMIBOLD;
+    fSynthItalic = spec.Italic && file.Slant == FC_SLANT_ROMAN;
+
+    fMetrics.Ascent = int32_t(std::lround(ascentUnits * scale));
+    fMetrics.Descent = int32_t(std::lround(descentUnits * scale));
+    fMetrics.Height = fMetrics.Ascent + fMetrics.Descent;
+    fMetrics.InternalLeading = std::max(0, fMetrics.Height - int32_t(std::lround(emPixels)));
+    fMetrics.Weight = spec.Weight;
+    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(fFace, FT_SFNT_OS2)); os2 && os2->xAvgCharWidth > 0)
+        fMetrics.AveCharWidth = int32_t(std::lround(os2->xAvgCharWidth * scale));
+    else
+        fMetrics.AveCharWidth = Advance(U'x');
+    fMetrics.MaxCharWidth = int32_t(std::lround(fFace->max_advance_width * scale));
+    if (fSynthBold)
+        ++fMetrics.AveCharWidth, ++fMetrics.MaxCharWidth;
+    fLineThickness = std::max(1, int32_t(std::lround(fFace->underline_thickness * scale)));
+    fUnderlinePosition = std::max(1, int32_t(std::lround(-fFace->underline_position * scale)));
+    if (fUnderlinePosition + fLineThickness > fMetrics.Descent)
+        fUnderlinePosition = std::max(1, fMetrics.Descent - fLineThickness);
+}
+
+FontInstance::~FontInstance()
+{
+    if (fFace)
+        FT_Done_Face(fFace);
+}
+
+bool FontInstance::HasGlyph(char32_t c) const
+{
+    return FT_Get_Char_Index(fFace, c) != 0;
+}
+
+const Glyph& FontInstance::GlyphFor(char32_t c)
+{
+    if (c < kLowGlyphLimit) {
+        auto& slot = fLowGlyphs[c];
+        if (!slot) {
+            slot = std::make_unique<Glyph>();
+            _Render(c, *slot);
+        }
+        return *slot;
+    }
+    auto it = fOtherGlyphs.find(c);
+    if (it != fOtherGlyphs.end())
+        return it->second;
+    Glyph& glyph = fOtherGlyphs[c];
+    _Render(c, glyph);
+    return glyph;
+}
+
+void FontInstance::_Render(char32_t c, Glyph& glyph)
+{
+    // Control characters take no room.
+    if (c < 0x20 || c == 0x7F)
+        return;
+    FT_UInt index = FT_Get_Char_Index(fFace, c);
+    if (FT_Load_Glyph(fFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+        return;
+    FT_GlyphSlot slot = fFace->glyph;
+    FT_Pos advance = slot->advance.x;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (fSynthBold) {
+            FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(fFace->units_per_EM, fFace->size->metrics.y_scale) / 24);
+            FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+            advance += 64;
+        }
+        if (fSynthItalic) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000}; // about 12 degrees
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+    }
+    glyph.Advance = Round26(advance);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return;
+    const FT_Bitmap& bm = slot->bitmap;
+    glyph.Left = slot->bitmap_left;
+    glyph.Top = slot->bitmap_top;
+    glyph.Width = int32_t(bm.width);
+    glyph.Height = int32_t(bm.rows);
+    glyph.Coverage.resize(size_t(glyph.Width) * glyph.Height);
+    for (int32_t y = 0; y < glyph.Height; ++y) {
+        const unsigned char* src = bm.buffer + y * bm.pitch;
+        for (int32_t x = 0; x < glyph.Width; ++x) {
+            uint8_t v = 0;
+            if (bm.pixel_mode == FT_PIXEL_MODE_GRAY)
+                v = src[x];
+            else if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                v = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+            glyph.Coverage[size_t(y) * glyph.Width + x] = v;
+        }
+    }
+}
+
+namespace {
+
+using CacheKey = std::tuple<std::string, int32_t, int32_t, bool, uint8_t>;
+
+std::map<CacheKey, std::shared_ptr<FontInstance>>& Cache()
+{
+    static std::map<CacheKey, std::shared_ptr<FontInstance>> cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<FontInstance> GetFontInstance(const FontSpec& spec)
+{
+    CacheKey key{spec.Family, spec.Height == 0 ? kDefaultHeight : spec.Height, spec.Weight, spec.Italic, spec.Charset};
+    auto& cache = Cache();
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    auto instance = std::make_shared<FontInstance>(spec);
+    cache.emplace(std::move(key), instance);
+    return instance;
+}
+
+void TrimFontCache()
+{
+    auto& cache = Cache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it->second.use_count() == 1 ? cache.erase(it) : std::next(it);
+}
+
+} // namespace vorlin::gfx

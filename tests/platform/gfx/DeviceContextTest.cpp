@@ -1,0 +1,298 @@
+#include "platform/gfx/DeviceContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorlin::gfx;
+
+namespace {
+
+constexpr Color kRed = MakeColor(255, 0, 0);
+constexpr Color kBlue = MakeColor(0, 0, 255);
+constexpr Color kWhite = MakeColor(255, 255, 255);
+
+// Source pixels carry their own coordinates, so any misplaced copy shows.
+Bitmap Numbered(int w, int h, RowOrder order = RowOrder::BottomUp)
+{
+    Bitmap bmp(w, h, PixelFormat::Bpp24, order);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bmp.SetPixel(x, y, MakeColor(uint8_t(x), uint8_t(y), 77));
+    return bmp;
+}
+
+// The pixels equal to c, as a string of rows ('#' for c, '.' otherwise).
+std::string Picture(const Bitmap& bmp, Color c)
+{
+    std::string out;
+    for (int y = 0; y < bmp.Height(); ++y) {
+        for (int x = 0; x < bmp.Width(); ++x)
+            out += bmp.GetPixel(x, y) == c ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+struct BlitCase {
+    const char* Name;
+    Rect Destination;
+    Point Source;
+    Rect Clip; // logical; empty = none
+    Point Origin; // viewport origin of the destination
+};
+
+class BlitTest : public ::testing::TestWithParam<std::tuple<BlitCase, RowOrder>> {};
+
+TEST_P(BlitTest, CopiesExactlyTheVisiblePart)
+{
+    auto [c, order] = GetParam();
+    Bitmap src = Numbered(12, 10, order);
+    Bitmap dst(16, 12, PixelFormat::Bpp24, order);
+    dst.Fill(kWhite);
+    DeviceContext from(&src), to(&dst);
+    to.SetViewportOrigin(c.Origin);
+    if (!c.Clip.IsEmpty())
+        to.IntersectClipRect(c.Clip);
+    to.BitBlt(c.Destination, from, c.Source);
+
+    Rect clip = c.Clip.IsEmpty() ? Rect{-1000, -1000, 1000, 1000} : c.Clip;
+    for (int y = 0; y < dst.Height(); ++y)
+        for (int x = 0; x < dst.Width(); ++x) {
+            Point logical{x - c.Origin.X, y - c.Origin.Y};
+            int sx = logical.X - c.Destination.Left + c.Source.X;
+            int sy = logical.Y - c.Destination.Top + c.Source.Y;
+            bool copied = c.Destination.Contains(logical) && clip.Contains(logical) && sx >= 0 && sy >= 0
+                          && sx < src.Width() && sy < src.Height();
+            Color want = copied ? src.GetPixel(sx, sy) : kWhite;
+            ASSERT_EQ(dst.GetPixel(x, y), want) << c.Name << " at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlitTest,
+    ::testing::Combine(::testing::Values(BlitCase{"plain", {2, 3, 8, 7}, {1, 1}, {}, {}},
+                                         BlitCase{"off the left and top", {-3, -2, 5, 4}, {0, 0}, {}, {}},
+                                         BlitCase{"past the right and bottom", {10, 8, 20, 20}, {0, 0}, {}, {}},
+                                         BlitCase{"source partly outside", {0, 0, 10, 10}, {-4, 6}, {}, {}},
+                                         BlitCase{"clipped", {0, 0, 12, 10}, {0, 0}, {3, 2, 7, 9}, {}},
+                                         BlitCase{"with viewport origin", {0, 0, 6, 6}, {2, 2}, {1, 1, 4, 4}, {5, 4}},
+                                         BlitCase{"empty", {4, 4, 4, 9}, {0, 0}, {}, {}}),
+                       ::testing::Values(RowOrder::BottomUp, RowOrder::TopDown)),
+    [](const auto& param) {
+        std::string name = std::get<0>(param.param).Name;
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name + (std::get<1>(param.param) == RowOrder::TopDown ? "_topdown" : "_bottomup");
+    });
+
+TEST(DeviceContextTest, OverlappingCopyWithinOneBitmapMovesCleanly)
+{
+    for (Point shift : {Point{3, 2}, Point{-3, -2}, Point{0, 4}, Point{4, 0}}) {
+        Bitmap bmp = Numbered(12, 12);
+        Bitmap original = bmp;
+        DeviceContext dc(&bmp);
+        dc.BitBlt({shift.X + 4, shift.Y + 4, shift.X + 8, shift.Y + 8}, dc, {4, 4});
+        for (int y = 4; y < 8; ++y)
+            for (int x = 4; x < 8; ++x)
+                ASSERT_EQ(bmp.GetPixel(x + shift.X, y + shift.Y), original.GetPixel(x, y));
+    }
+}
+
+TEST(DeviceContextTest, SaveAndRestoreBringBackClipPenAndOrigin)
+{
+    Bitmap bmp(10, 10);
+    DeviceContext dc(&bmp);
+    dc.SetPenColor(kRed);
+    int level = dc.SaveState();
+    EXPECT_EQ(level, 1);
+    dc.IntersectClipRect({0, 0, 2, 2});
+    dc.SetViewportOrigin({3, 3});
+    dc.SetPenColor(kBlue);
+    dc.SaveState();
+    dc.ExcludeClipRect({-3, -3, -2, -2});
+    EXPECT_FALSE(dc.IsVisible(Point{-3, -3}));
+    EXPECT_TRUE(dc.RestoreState(1)); // back two levels at once
+    EXPECT_EQ(dc.CurrentPen().PenColor, kRed);
+    EXPECT_EQ(dc.ViewportOrigin(), (Point{0, 0}));
+    EXPECT_EQ(dc.ClipBox(), (Rect{0, 0, 10, 10}));
+    EXPECT_FALSE(dc.RestoreState());
+}
+
+TEST(DeviceContextTest, ClipNeverLeavesTheSystemClip)
+{
+    Bitmap bmp(10, 10);
+    bmp.Fill(kWhite);
+    DeviceContext dc(&bmp);
+    dc.SetSystemClip(Region(Rect{2, 2, 8, 8}));
+    dc.SelectClipRegion(Region(Rect{0, 0, 10, 5}));
+    dc.FillRect({0, 0, 10, 10}, kRed);
+    EXPECT_EQ(Picture(bmp, kRed), "..........\n"
+                                  "..........\n"
+                                  "..######..\n"
+                                  "..######..\n"
+                                  "..######..\n"
+                                  "..........\n"
+                                  "..........\n"
+                                  "..........\n"
+                                  "..........\n"
+                                  "..........\n");
+    dc.SelectClipRegion(std::nullopt);
+    dc.ExcludeClipRect({3, 3, 7, 7});
+    dc.FillRect({0, 0, 10, 10}, kBlue);
+    EXPECT_EQ(bmp.GetPixel(2, 7), kBlue);
+    EXPECT_EQ(bmp.GetPixel(4, 4), kRed);
+    EXPECT_EQ(bmp.GetPixel(1, 1), kWhite);
+}
+
+TEST(DeviceContextTest, ClassicRectangleAndLineGeometry)
+{
+    Bitmap bmp(8, 6);
+    DeviceContext dc(&bmp);
+    dc.SetPen({PenStyle::Solid, kRed, 1});
+    dc.SetBrushColor(kBlue);
+    dc.Rectangle({1, 1, 7, 5});
+    EXPECT_EQ(Picture(bmp, kRed), "........\n"
+                                  ".######.\n"
+                                  ".#....#.\n"
+                                  ".#....#.\n"
+                                  ".######.\n"
+                                  "........\n");
+    EXPECT_EQ(bmp.GetPixel(2, 2), kBlue);
+
+    // Each segment stops one pixel short: the last point is not drawn.
+    Bitmap lines(6, 4);
+    DeviceContext ldc(&lines);
+    ldc.SetPenColor(kRed);
+    ldc.Polyline({{0, 0}, {5, 0}, {5, 3}});
+    EXPECT_EQ(Picture(lines, kRed), "######\n"
+                                    ".....#\n"
+                                    ".....#\n"
+                                    "......\n");
+
+    // Without a pen the rectangle loses its right and bottom edge.
+    Bitmap plain(5, 5);
+    DeviceContext pdc(&plain);
+    pdc.SetPen({PenStyle::Clear, 0, 1});
+    pdc.SetBrushColor(kBlue);
+    pdc.Rectangle({0, 0, 4, 4});
+    EXPECT_EQ(Picture(plain, kBlue), "###..\n###..\n###..\n.....\n.....\n");
+}
+
+TEST(DeviceContextTest, InvertingTwiceRestores)
+{
+    Bitmap bmp = Numbered(20, 20);
+    Bitmap original = bmp;
+    DeviceContext dc(&bmp);
+    dc.DrawFocusRect({2, 3, 15, 17});
+    EXPECT_NE(bmp.GetPixel(3, 3), original.GetPixel(3, 3));
+    dc.DrawFocusRect({2, 3, 15, 17});
+    dc.SetMix(R2_NOT);
+    dc.SetBrush({BrushStyle::Clear, 0});
+    dc.Rectangle({1, 1, 19, 19}); // a drag outline
+    dc.Rectangle({1, 1, 19, 19});
+    dc.InvertRect({0, 0, 5, 5});
+    dc.InvertRect({0, 0, 5, 5});
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(bmp.GetPixel(x, y), original.GetPixel(x, y));
+}
+
+TEST(DeviceContextTest, RoundRectShapeIsSymmetricAndInside)
+{
+    Bitmap bmp(20, 12);
+    DeviceContext dc(&bmp);
+    dc.SetPen({PenStyle::Clear, 0, 1});
+    dc.SetBrushColor(kRed);
+    dc.RoundRect({0, 0, 21, 13}, 8, 8);
+    std::string pic = Picture(bmp, kRed);
+    EXPECT_EQ(bmp.GetPixel(0, 0), 0u); // corners cut
+    EXPECT_EQ(bmp.GetPixel(10, 0), kRed);
+    EXPECT_EQ(bmp.GetPixel(0, 6), kRed);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(bmp.GetPixel(x, y), bmp.GetPixel(19 - x, 11 - y)) << x << "," << y << "\n" << pic;
+}
+
+TEST(DeviceContextTest, StretchAndTransparentCopies)
+{
+    Bitmap src(2, 2);
+    src.SetPixel(0, 0, kRed);
+    src.SetPixel(1, 0, kBlue);
+    src.SetPixel(0, 1, kKeyColor);
+    src.SetPixel(1, 1, kWhite);
+    Bitmap dst(4, 4);
+    DeviceContext from(&src), to(&dst);
+    to.StretchBlt({0, 0, 4, 4}, from, {0, 0, 2, 2});
+    EXPECT_EQ(Picture(dst, kRed), "##..\n##..\n....\n....\n");
+    to.StretchBlt({4, 0, 0, 4}, from, {0, 0, 2, 2}); // mirrored
+    EXPECT_EQ(Picture(dst, kRed), "..##\n..##\n....\n....\n");
+
+    Bitmap target(2, 2);
+    target.Fill(MakeColor(1, 2, 3));
+    DeviceContext tdc(&target);
+    src.SetTransparent(true);
+    tdc.DrawBitmap({0, 0}, src);
+    EXPECT_EQ(target.GetPixel(0, 1), MakeColor(1, 2, 3));
+    EXPECT_EQ(target.GetPixel(1, 1), kWhite);
+}
+
+TEST(DeviceContextTest, TriangleGradientCoversARectangleExactlyOnce)
+{
+    Bitmap bmp(12, 8);
+    bmp.Fill(kWhite);
+    DeviceContext dc(&bmp);
+    // Five vertices and four triangles, all one colour: the rectangle is
+    // covered without gaps and nothing outside it is touched.
+    uint16_t r = 10 << 8, g = 20 << 8, b = 30 << 8;
+    std::vector<TriVertex> v = {{2, 1, r, g, b, 0}, {6, 4, r, g, b, 0}, {10, 1, r, g, b, 0},
+                                {10, 7, r, g, b, 0}, {2, 7, r, g, b, 0}};
+    dc.GradientFill(v, {{0, 1, 2}, {1, 2, 3}, {0, 1, 4}, {4, 1, 3}});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            bool inside = x >= 2 && x < 10 && y >= 1 && y < 7;
+            ASSERT_EQ(bmp.GetPixel(x, y), inside ? MakeColor(10, 20, 30) : kWhite) << x << "," << y;
+        }
+    // Colours run between the vertices.
+    Bitmap ramp(256, 1);
+    DeviceContext rdc(&ramp);
+    rdc.GradientFillRect({0, 0, 0, 0, 0, 0}, {256, 1, 0xFF00, 0, 0, 0}, GradientMode::RectH);
+    EXPECT_EQ(RedOf(ramp.GetPixel(0, 0)), 0);
+    EXPECT_NEAR(RedOf(ramp.GetPixel(128, 0)), 127, 1);
+    EXPECT_GE(RedOf(ramp.GetPixel(255, 0)), 253);
+}
+
+TEST(DeviceContextTest, ThirtyTwoBitTargetsKeepTheFourthByte)
+{
+    Bitmap bmp(3, 3, PixelFormat::Bpp32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            bmp.Row(y)[x * 4 + 3] = 0x55;
+    DeviceContext dc(&bmp);
+    dc.FillRect({0, 0, 3, 3}, kRed);
+    Bitmap src(3, 3);
+    src.Fill(kBlue);
+    DeviceContext from(&src);
+    dc.BitBlt({1, 1, 3, 3}, from, {0, 0});
+    EXPECT_EQ(bmp.GetPixel(0, 0), kRed);
+    EXPECT_EQ(bmp.GetPixel(2, 2), kBlue);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x55);
+}
+
+TEST(DeviceContextTest, PixelAccessRespectsTheClip)
+{
+    Bitmap bmp(4, 4);
+    DeviceContext dc(&bmp);
+    dc.IntersectClipRect({0, 0, 2, 2});
+    dc.SetPixel({3, 3}, kRed);
+    EXPECT_EQ(bmp.GetPixel(3, 3), 0u);
+    EXPECT_EQ(dc.GetPixel({3, 3}), kNoColor);
+    dc.SetPixel({1, 1}, clWindow);
+    EXPECT_EQ(dc.GetPixel({1, 1}), kWhite);
+    DeviceContext nothing;
+    nothing.FillRect({0, 0, 5, 5}, kRed); // a measuring context draws nothing
+    EXPECT_EQ(nothing.GetPixel({0, 0}), kNoColor);
+}
