@@ -1,0 +1,393 @@
+// The real display through SDL2: one borderless SDL window per top-level
+// window, presented from plain software frame buffers.
+#include "platform/display/Display.h"
+
+#include <SDL.h>
+
+#include "platform/display/X11Shape.h"
+
+#include <cstring>
+#include <map>
+#include <stdexcept>
+
+namespace vorlin::display {
+
+namespace {
+
+uint32_t ToVirtualKey(SDL_Keycode key)
+{
+    if (key >= 'a' && key <= 'z')
+        return uint32_t(key - 'a' + 'A');
+    if (key >= '0' && key <= '9')
+        return uint32_t(key);
+    switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT:
+    case SDLK_RALT: return VK_MENU;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_APPLICATION: return VK_APPS;
+    case SDLK_LGUI: return VK_LWIN;
+    case SDLK_RGUI: return VK_RWIN;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: break;
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + uint32_t(key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD0 + 1 + uint32_t(key - SDLK_KP_1);
+    if (key == SDLK_KP_0)
+        return VK_NUMPAD0;
+    return 0;
+}
+
+uint32_t ToModifiers(uint16_t mod)
+{
+    uint32_t out = 0;
+    if (mod & KMOD_SHIFT)
+        out |= kModShift;
+    if (mod & KMOD_CTRL)
+        out |= kModControl;
+    if (mod & KMOD_ALT)
+        out |= kModAlt;
+    return out;
+}
+
+class SdlDisplay : public Display {
+public:
+    SdlDisplay()
+    {
+        // Plain software surfaces: an accelerated frame buffer costs far more
+        // at start-up than it ever saves for a program like this.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            throw std::runtime_error(std::string("No display is available (") + SDL_GetError()
+                                     + "). Vorlin needs a graphical desktop: start it from an X11 or Wayland session.");
+        fWake = SDL_RegisterEvents(1);
+        SDL_StartTextInput();
+    }
+
+    ~SdlDisplay() override
+    {
+        for (auto& [id, window] : fWindows)
+            SDL_DestroyWindow(window);
+        for (auto& [shape, cursor] : fCursors)
+            SDL_FreeCursor(cursor);
+        SDL_Quit();
+    }
+
+    const char* Name() const override { return "sdl"; }
+
+    gfx::Rect ScreenBounds() const override
+    {
+        SDL_Rect r{0, 0, 1024, 768};
+        SDL_GetDisplayBounds(0, &r);
+        return gfx::Rect::FromSize(r.x, r.y, r.w, r.h);
+    }
+
+    gfx::Rect WorkArea() const override
+    {
+        SDL_Rect r{0, 0, 1024, 768};
+        if (SDL_GetDisplayUsableBounds(0, &r) != 0)
+            return ScreenBounds();
+        return gfx::Rect::FromSize(r.x, r.y, r.w, r.h);
+    }
+
+    NativeId CreateNativeWindow(const gfx::Rect& rect, WindowKind kind, const std::string& title) override
+    {
+        Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+        if (kind == WindowKind::Popup)
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        SDL_Window* window = SDL_CreateWindow(title.c_str(), rect.Left, rect.Top, std::max(1, rect.Width()),
+                                              std::max(1, rect.Height()), flags);
+        if (!window)
+            throw std::runtime_error(std::string("A window could not be created: ") + SDL_GetError());
+        NativeId id = SDL_GetWindowID(window);
+        fWindows[id] = window;
+        return id;
+    }
+
+    void DestroyNativeWindow(NativeId id) override
+    {
+        if (SDL_Window* w = Find(id)) {
+            SDL_DestroyWindow(w);
+            fWindows.erase(id);
+        }
+    }
+
+    void SetNativeRect(NativeId id, const gfx::Rect& r) override
+    {
+        if (SDL_Window* w = Find(id)) {
+            SDL_SetWindowPosition(w, r.Left, r.Top);
+            SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
+        }
+    }
+
+    void ShowNativeWindow(NativeId id, bool visible, bool activate) override
+    {
+        SDL_Window* w = Find(id);
+        if (!w)
+            return;
+        if (!visible) {
+            SDL_HideWindow(w);
+            return;
+        }
+        SDL_ShowWindow(w);
+        if (activate)
+            SDL_RaiseWindow(w);
+    }
+
+    void MinimizeNativeWindow(NativeId id) override
+    {
+        if (SDL_Window* w = Find(id))
+            SDL_MinimizeWindow(w);
+    }
+
+    void RestoreNativeWindow(NativeId id) override
+    {
+        if (SDL_Window* w = Find(id))
+            SDL_RestoreWindow(w);
+    }
+
+    void RaiseNativeWindow(NativeId id) override
+    {
+        if (SDL_Window* w = Find(id); w && (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN))
+            SDL_RaiseWindow(w);
+    }
+
+    void SetNativeTitle(NativeId id, const std::string& title) override
+    {
+        if (SDL_Window* w = Find(id))
+            SDL_SetWindowTitle(w, title.c_str());
+    }
+
+    void SetNativeShape(NativeId id, const gfx::Region* shape) override
+    {
+        if (SDL_Window* w = Find(id))
+            ApplyWindowShape(w, shape);
+    }
+
+    void Present(NativeId id, const gfx::Bitmap& frame, const gfx::Region& dirty) override
+    {
+        SDL_Window* w = Find(id);
+        if (!w || frame.IsEmpty())
+            return;
+        SDL_Surface* surface = SDL_GetWindowSurface(w);
+        if (!surface)
+            return;
+        gfx::Rect bounds = gfx::Rect{0, 0, surface->w, surface->h}.Intersected(frame.Bounds());
+        std::vector<SDL_Rect> rects;
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        bool sameLayout = surface->format->BytesPerPixel == 4 && frame.BytesPerPixel() == 4
+                          && surface->format->Rmask == 0x00FF0000 && surface->format->Gmask == 0x0000FF00
+                          && surface->format->Bmask == 0x000000FF;
+        for (const gfx::Rect& d : dirty.Rects()) {
+            gfx::Rect r = d.Intersected(bounds);
+            if (r.IsEmpty())
+                continue;
+            auto* dst = static_cast<uint8_t*>(surface->pixels);
+            if (sameLayout) {
+                for (int32_t y = r.Top; y < r.Bottom; ++y)
+                    std::memcpy(dst + y * surface->pitch + r.Left * 4, frame.Row(y) + r.Left * 4, size_t(r.Width()) * 4);
+            } else {
+                SDL_ConvertPixels(r.Width(), r.Height(),
+                                  frame.BytesPerPixel() == 4 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_BGR24,
+                                  frame.Row(r.Top) + r.Left * frame.BytesPerPixel(), int(frame.Stride()),
+                                  surface->format->format, dst + r.Top * surface->pitch + r.Left * surface->format->BytesPerPixel,
+                                  surface->pitch);
+            }
+            rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+        if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(w, rects.data(), int(rects.size()));
+    }
+
+    void SetCursorShape(CursorShape shape) override
+    {
+        SDL_Cursor*& cursor = fCursors[shape];
+        if (!cursor) {
+            SDL_SystemCursor id = SDL_SYSTEM_CURSOR_ARROW;
+            switch (shape) {
+            case CursorShape::IBeam: id = SDL_SYSTEM_CURSOR_IBEAM; break;
+            case CursorShape::Wait: id = SDL_SYSTEM_CURSOR_WAIT; break;
+            case CursorShape::Cross: id = SDL_SYSTEM_CURSOR_CROSSHAIR; break;
+            case CursorShape::SizeNWSE: id = SDL_SYSTEM_CURSOR_SIZENWSE; break;
+            case CursorShape::SizeNESW: id = SDL_SYSTEM_CURSOR_SIZENESW; break;
+            case CursorShape::SizeWE: id = SDL_SYSTEM_CURSOR_SIZEWE; break;
+            case CursorShape::SizeNS: id = SDL_SYSTEM_CURSOR_SIZENS; break;
+            case CursorShape::SizeAll: id = SDL_SYSTEM_CURSOR_SIZEALL; break;
+            case CursorShape::No: id = SDL_SYSTEM_CURSOR_NO; break;
+            case CursorShape::Hand: id = SDL_SYSTEM_CURSOR_HAND; break;
+            case CursorShape::AppStarting: id = SDL_SYSTEM_CURSOR_WAITARROW; break;
+            default: break;
+            }
+            cursor = SDL_CreateSystemCursor(id);
+        }
+        if (cursor && cursor != SDL_GetCursor())
+            SDL_SetCursor(cursor);
+    }
+
+    void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
+
+    gfx::Point CursorPosition() const override
+    {
+        int x = 0, y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        return {x, y};
+    }
+
+    void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
+    std::string ClipboardText() const override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
+    uint64_t NowMs() const override { return SDL_GetTicks64(); }
+
+    bool PollEvent(Event& out) override
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (Translate(e, out))
+                return true;
+        return false;
+    }
+
+    WaitResult WaitForEvents(int64_t timeoutMs) override
+    {
+        int wait = timeoutMs < 0 ? -1 : int(std::min<int64_t>(timeoutMs, INT32_MAX));
+        if (wait < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, wait))
+            return WaitResult::Events;
+        return WaitResult::TimedOut;
+    }
+
+private:
+    SDL_Window* Find(NativeId id)
+    {
+        auto it = fWindows.find(id);
+        return it == fWindows.end() ? nullptr : it->second;
+    }
+
+    bool Translate(const SDL_Event& e, Event& out)
+    {
+        out = Event{};
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            out.Kind = EventKind::MouseMove;
+            out.Window = e.motion.windowID;
+            out.Position = CursorPosition();
+            out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT
+                && e.button.button != SDL_BUTTON_MIDDLE)
+                return false;
+            out.Kind = e.type == SDL_MOUSEBUTTONDOWN ? EventKind::MouseDown : EventKind::MouseUp;
+            out.Window = e.button.windowID;
+            out.Button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
+                         : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
+                                                               : MouseButton::Middle;
+            out.Position = CursorPosition();
+            out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+            return true;
+        case SDL_MOUSEWHEEL:
+            out.Kind = EventKind::MouseWheel;
+            out.Window = e.wheel.windowID;
+            out.WheelDelta = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
+            out.Position = CursorPosition();
+            out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+            return out.WheelDelta != 0;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.Kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+            out.Window = e.key.windowID;
+            out.Key = ToVirtualKey(e.key.keysym.sym);
+            out.Modifiers = ToModifiers(e.key.keysym.mod);
+            out.Repeat = e.key.repeat != 0;
+            return out.Key != 0;
+        case SDL_TEXTINPUT:
+            out.Kind = EventKind::Text;
+            out.Window = e.text.windowID;
+            out.Text = e.text.text;
+            out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+            return !out.Text.empty();
+        case SDL_WINDOWEVENT:
+            out.Window = e.window.windowID;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE: out.Kind = EventKind::CloseRequest; return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = EventKind::FocusGained; return true;
+            case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = EventKind::FocusLost; return true;
+            case SDL_WINDOWEVENT_EXPOSED: out.Kind = EventKind::Exposed; return true;
+            case SDL_WINDOWEVENT_MINIMIZED: out.Kind = EventKind::Minimized; return true;
+            case SDL_WINDOWEVENT_RESTORED: out.Kind = EventKind::Restored; return true;
+            case SDL_WINDOWEVENT_LEAVE:
+                out.Kind = EventKind::MouseLeft;
+                out.Position = CursorPosition();
+                return true;
+            default: return false;
+            }
+        default: return false;
+        }
+    }
+
+    std::map<NativeId, SDL_Window*> fWindows;
+    std::map<CursorShape, SDL_Cursor*> fCursors;
+    uint32_t fWake = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Display> CreateSdlDisplay()
+{
+    return std::make_unique<SdlDisplay>();
+}
+
+} // namespace vorlin::display

@@ -1,0 +1,115 @@
+// System metrics, parameters and the clipboard.
+#include "platform/win/WindowManager.h"
+
+namespace vorlin::win {
+
+using namespace detail;
+
+int32_t GetSystemMetrics(int32_t index)
+{
+    Manager* m = Current();
+    Rect screen = m ? m->Screen().ScreenBounds() : Rect{0, 0, 1280, 1024};
+    Rect work = m ? m->Screen().WorkArea() : screen;
+    switch (index) {
+    case SM_CXSCREEN: return screen.Width();
+    case SM_CYSCREEN: return screen.Height();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+    case SM_CXFOCUSBORDER:
+    case SM_CYFOCUSBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON: return 32;
+    case SM_CXSMICON:
+    case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 19;
+    case SM_CXSIZE:
+    case SM_CYSIZE:
+    case SM_CXMENUSIZE:
+    case SM_CYMENUSIZE: return 18;
+    case SM_CYSMCAPTION: return 15;
+    case SM_CXSMSIZE: return 12;
+    case SM_CYSMSIZE: return 14;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 112;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return 27;
+    case SM_CXMAXTRACK: return screen.Width() + 12;
+    case SM_CYMAXTRACK: return screen.Height() + 12;
+    case SM_CXMAXIMIZED: return work.Width() + 8;
+    case SM_CYMAXIMIZED: return work.Height() + 8;
+    case SM_CXFULLSCREEN: return work.Width();
+    case SM_CYFULLSCREEN: return work.Height() - 19;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+    case SM_CXDRAG:
+    case SM_CYDRAG: return 4;
+    case SM_CXMENUCHECK:
+    case SM_CYMENUCHECK: return 13;
+    default: return 0;
+    }
+}
+
+Rect GetWorkArea()
+{
+    return Current() ? Current()->Screen().WorkArea() : Rect{};
+}
+
+NONCLIENTMETRICS GetNonClientMetrics()
+{
+    NONCLIENTMETRICS ncm;
+    gfx::FontSpec ui;
+    ui.Family = "Tahoma";
+    ui.Height = -11;
+    ncm.lfCaptionFont = ui;
+    ncm.lfCaptionFont.Weight = gfx::FW_BOLD;
+    ncm.lfSmCaptionFont = ncm.lfCaptionFont;
+    ncm.lfMenuFont = ui;
+    ncm.lfStatusFont = ui;
+    ncm.lfMessageFont = ui;
+    ncm.iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
+    ncm.iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+    return ncm;
+}
+
+bool SystemParametersInfo(uint32_t action, uint32_t, void* data, uint32_t)
+{
+    if (!data)
+        return false;
+    if (action == SPI_GETWORKAREA) {
+        *static_cast<Rect*>(data) = GetWorkArea();
+        return Current() != nullptr;
+    }
+    if (action == SPI_GETNONCLIENTMETRICS) {
+        *static_cast<NONCLIENTMETRICS*>(data) = GetNonClientMetrics();
+        return true;
+    }
+    return false;
+}
+
+bool SetClipboardText(const std::string& text)
+{
+    if (!Current())
+        return false;
+    Current()->Screen().SetClipboardText(text);
+    return true;
+}
+
+std::string GetClipboardText()
+{
+    return Current() ? Current()->Screen().ClipboardText() : std::string();
+}
+
+} // namespace vorlin::win
