@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/display/X11Shape.h"
+#include "platform/display/X11Native.h"
 
 #include <cstring>
 #include <map>
@@ -100,10 +100,28 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Interrupt and terminate signals end the program as usual.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        auto set = [](const char* name) {
+            const char* value = SDL_getenv(name);
+            return value && *value;
+        };
+        if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
+            throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
+                                     "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("No display is available (") + SDL_GetError()
                                      + "). Vorlin needs a graphical desktop: start it from an X11 or Wayland session.");
-        fWake = SDL_RegisterEvents(1);
+        // Without a desktop SDL falls back to drivers that show nothing;
+        // take those only when asked for by name.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+        if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"))
+            && !(wanted && !std::strcmp(wanted, driver))) {
+            SDL_Quit();
+            throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
+                                     "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
+        }
         SDL_StartTextInput();
     }
 
@@ -270,14 +288,13 @@ public:
             SDL_SetCursor(cursor);
     }
 
-    void CaptureMouse(bool capture) override { SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE); }
-
-    gfx::Point CursorPosition() const override
+    void CaptureMouse(bool capture) override
     {
-        int x = 0, y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
-        return {x, y};
+        fCaptured = capture;
+        SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
     }
+
+    gfx::Point CursorPosition() const override { return fLastMouse; }
 
     void SetClipboardText(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
 
@@ -297,12 +314,28 @@ public:
         while (SDL_PollEvent(&e))
             if (Translate(e, out))
                 return true;
+        // SDL reports no motion while the pointer keeps its place inside a
+        // window that moves along with it (a window being dragged): ask the
+        // pointer itself while the mouse is captured.
+        if (fCaptured) {
+            gfx::Point p;
+            if (QueryPointer(fWindows.empty() ? nullptr : fWindows.begin()->second, p) && p != fLastMouse) {
+                fLastMouse = p;
+                out = Event{};
+                out.Kind = EventKind::MouseMove;
+                out.Position = p;
+                out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+                return true;
+            }
+        }
         return false;
     }
 
     WaitResult WaitForEvents(int64_t timeoutMs) override
     {
         int wait = timeoutMs < 0 ? -1 : int(std::min<int64_t>(timeoutMs, INT32_MAX));
+        if (fCaptured)
+            wait = wait < 0 ? kCapturePollMs : std::min(wait, kCapturePollMs);
         if (wait < 0 ? SDL_WaitEvent(nullptr) : SDL_WaitEventTimeout(nullptr, wait))
             return WaitResult::Events;
         return WaitResult::TimedOut;
@@ -315,6 +348,23 @@ private:
         return it == fWindows.end() ? nullptr : it->second;
     }
 
+    // Event coordinates are relative to their window; the global mouse state
+    // can lag behind synthetic input, so the window's position is added.
+    gfx::Point ToScreen(Uint32 windowId, int x, int y)
+    {
+        SDL_Window* w = Find(windowId);
+        // While captured the window under the mouse may be moving with it,
+        // and event coordinates relative to it lag: ask the pointer instead.
+        if (fCaptured && QueryPointer(w ? w : (fWindows.empty() ? nullptr : fWindows.begin()->second), fLastMouse))
+            return fLastMouse;
+        if (!w)
+            return CursorPosition();
+        int wx = 0, wy = 0;
+        SDL_GetWindowPosition(w, &wx, &wy);
+        fLastMouse = {wx + x, wy + y};
+        return fLastMouse;
+    }
+
     bool Translate(const SDL_Event& e, Event& out)
     {
         out = Event{};
@@ -322,7 +372,7 @@ private:
         case SDL_MOUSEMOTION:
             out.Kind = EventKind::MouseMove;
             out.Window = e.motion.windowID;
-            out.Position = CursorPosition();
+            out.Position = ToScreen(e.motion.windowID, e.motion.x, e.motion.y);
             out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -335,14 +385,14 @@ private:
             out.Button = e.button.button == SDL_BUTTON_LEFT    ? MouseButton::Left
                          : e.button.button == SDL_BUTTON_RIGHT ? MouseButton::Right
                                                                : MouseButton::Middle;
-            out.Position = CursorPosition();
+            out.Position = ToScreen(e.button.windowID, e.button.x, e.button.y);
             out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
             return true;
         case SDL_MOUSEWHEEL:
             out.Kind = EventKind::MouseWheel;
             out.Window = e.wheel.windowID;
             out.WheelDelta = (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y) * 120;
-            out.Position = CursorPosition();
+            out.Position = fLastMouse;
             out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
             return out.WheelDelta != 0;
         case SDL_KEYDOWN:
@@ -370,7 +420,7 @@ private:
             case SDL_WINDOWEVENT_RESTORED: out.Kind = EventKind::Restored; return true;
             case SDL_WINDOWEVENT_LEAVE:
                 out.Kind = EventKind::MouseLeft;
-                out.Position = CursorPosition();
+                out.Position = fLastMouse;
                 return true;
             default: return false;
             }
@@ -380,7 +430,9 @@ private:
 
     std::map<NativeId, SDL_Window*> fWindows;
     std::map<CursorShape, SDL_Cursor*> fCursors;
-    uint32_t fWake = 0;
+    gfx::Point fLastMouse;
+    bool fCaptured = false;
+    static constexpr int kCapturePollMs = 10;
 };
 
 } // namespace

@@ -117,7 +117,9 @@ void RunMoveSizeLoop(HWND hwnd, uint32_t command, Point start)
                 PostQuitMessage(int32_t(msg.wParam));
             break;
         }
-        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
+        bool released = IsButtonUp(msg.message);
+        // The release point counts as the last move: a final motion may never be reported.
+        if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE || released) {
             int32_t dx = msg.pt.X - start.X, dy = msg.pt.Y - start.Y;
             Rect r = original;
             if (moving) {
@@ -143,10 +145,7 @@ void RunMoveSizeLoop(HWND hwnd, uint32_t command, Point start)
                 SetWindowPos(hwnd, kInsertTop, r.Left, r.Top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
                 UpdateWindow(hwnd);
             }
-            continue;
-        }
-        if (IsButtonUp(msg.message)) {
-            done = true;
+            done = released;
             continue;
         }
         if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN)) {

@@ -1,4 +1,4 @@
-#include "platform/display/X11Shape.h"
+#include "platform/display/X11Native.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -6,6 +6,7 @@
 #ifdef VORLIN_HAVE_XSHAPE
 #include <X11/extensions/shape.h>
 #endif
+#include <X11/Xlib.h>
 
 #include <vector>
 
@@ -36,6 +37,26 @@ void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape)
     (void)window;
     (void)shape;
 #endif
+}
+
+bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (anyWindow && SDL_GetWindowWMInfo(anyWindow, &info) && info.subsystem == SDL_SYSWM_X11) {
+        Display* display = info.info.x11.display;
+        Window root, child;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask))
+            return false;
+        out = {rootX, rootY};
+        return true;
+    }
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    out = {x, y};
+    return true;
 }
 
 } // namespace vorlin::display

@@ -1,0 +1,18 @@
+// What SDL does not offer, asked of X11 directly where the video driver is
+// X11. Kept apart because the X headers define names that clash with ours.
+#pragma once
+
+#include "platform/gfx/Region.h"
+
+struct SDL_Window;
+
+namespace vorlin::display {
+
+// Shapes a window; a null shape gives it back its rectangle. Other
+// drivers keep the rectangle.
+void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape);
+
+// The pointer's screen position; false where it cannot be asked.
+bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out);
+
+} // namespace vorlin::display

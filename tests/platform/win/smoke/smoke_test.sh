@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs a program of the window system on a real X display (Xvfb started
+# here), clicks, types, drags and closes it with xdotool, and checks the
+# screen. Usage: smoke_test.sh PROGRAM
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+# Xvfb picks a free display number and tells it on a file descriptor.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$program" >"$work/app.log" 2>&1 &
+app=$!
+pids+=($app)
+
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Smoke$' 2>/dev/null | head -n1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { cat "$work/app.log" >&2; fail "the window did not appear"; }
+sleep 0.5
+
+geometry() { xdotool getwindowgeometry --shell "$window"; }
+eval "$(geometry)"
+x0=$X; y0=$Y
+
+pixel() { # prints the colour at screen point $1,$2 as RRGGBB
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 | grep -o '#[0-9A-Fa-f]\{6\}' | head -n1 | tr -d '#'
+}
+expect_colour() { # x y colour what
+  local got=""
+  for _ in $(seq 30); do
+    got=$(pixel "$1" "$2")
+    [ "$got" = "$3" ] && return 0
+    sleep 0.1
+  done
+  fail "$4: expected $3 at $1,$2, found $got"
+}
+
+# The client area starts white, turns green on a click and blue on "b".
+expect_colour $((x0 + 200)) $((y0 + 200)) FFFFFF "before any input"
+xdotool mousemove $((x0 + 150)) $((y0 + 150)) click 1
+expect_colour $((x0 + 200)) $((y0 + 200)) 00C800 "after a click"
+xdotool type --delay 50 "ab"
+expect_colour $((x0 + 200)) $((y0 + 200)) 0000C8 "after typing"
+
+# Dragging the caption moves the window.
+xdotool mousemove $((x0 + 150)) $((y0 + 10)) mousedown 1
+sleep 0.2
+xdotool mousemove $((x0 + 170)) $((y0 + 30))
+sleep 0.2
+xdotool mousemove $((x0 + 190)) $((y0 + 50))
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+eval "$(geometry)"
+[ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 40)) ] || fail "drag moved the window to $X,$Y, expected $((x0 + 40)),$((y0 + 40))"
+expect_colour $((X + 200)) $((Y + 200)) 0000C8 "after moving"
+
+# The close button ends the program.
+xdotool mousemove $((X + WIDTH - 4 - 2 - 8)) $((Y + 4 + 9)) click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "the close button did not end the program"; fi
+wait "$app" || fail "the program ended with an error: $(cat "$work/app.log")"
+echo "smoke: passed"
