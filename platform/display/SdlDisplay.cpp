@@ -122,6 +122,8 @@ public:
             throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
                                      "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
         }
+        if (driver && !std::strcmp(driver, "x11"))
+            InstallX11ErrorHandler();
         SDL_StartTextInput();
     }
 

@@ -59,4 +59,22 @@ bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out)
     return true;
 }
 
+namespace {
+
+// Xlib's default handler ends the program on any error. A window can vanish
+// between a request and its answer (closing races with pointer queries and
+// grabs); such a request is simply dropped.
+int IgnoreXErrors(Display*, XErrorEvent* error)
+{
+    (void)error;
+    return 0;
+}
+
+} // namespace
+
+void InstallX11ErrorHandler()
+{
+    XSetErrorHandler(&IgnoreXErrors);
+}
+
 } // namespace vorlin::display

@@ -15,4 +15,7 @@ void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape);
 // The pointer's screen position; false where it cannot be asked.
 bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out);
 
+// Keeps X errors about windows that are already gone from ending the program.
+void InstallX11ErrorHandler();
+
 } // namespace vorlin::display

@@ -59,17 +59,24 @@ expect_colour $((x0 + 200)) $((y0 + 200)) 00C800 "after a click"
 xdotool type --delay 50 "ab"
 expect_colour $((x0 + 200)) $((y0 + 200)) 0000C8 "after typing"
 
-# Dragging the caption moves the window.
+# Dragging the caption moves the window; each step waits for the window.
+expect_position() { # x y what
+  for _ in $(seq 50); do
+    eval "$(geometry)"
+    [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ] && return 0
+    sleep 0.1
+  done
+  fail "$3: the window is at $X,$Y, expected $1,$2"
+}
 xdotool mousemove $((x0 + 150)) $((y0 + 10)) mousedown 1
-sleep 0.2
-xdotool mousemove $((x0 + 170)) $((y0 + 30))
-sleep 0.2
-xdotool mousemove $((x0 + 190)) $((y0 + 50))
 sleep 0.3
+xdotool mousemove $((x0 + 170)) $((y0 + 30))
+expect_position $((x0 + 20)) $((y0 + 20)) "first drag step"
+xdotool mousemove $((x0 + 190)) $((y0 + 50))
+expect_position $((x0 + 40)) $((y0 + 40)) "second drag step"
 xdotool mouseup 1
-sleep 0.5
-eval "$(geometry)"
-[ "$X" -eq $((x0 + 40)) ] && [ "$Y" -eq $((y0 + 40)) ] || fail "drag moved the window to $X,$Y, expected $((x0 + 40)),$((y0 + 40))"
+sleep 0.3
+expect_position $((x0 + 40)) $((y0 + 40)) "after the release"
 expect_colour $((X + 200)) $((Y + 200)) 0000C8 "after moving"
 
 # The close button ends the program.
