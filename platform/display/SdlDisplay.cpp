@@ -100,6 +100,8 @@ public:
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // An ordinary desktop program leaves the screen saver alone.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // Interrupt and terminate signals end the program as usual.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         auto set = [](const char* name) {
@@ -242,7 +244,9 @@ public:
         bool sameLayout = surface->format->BytesPerPixel == 4 && frame.BytesPerPixel() == 4
                           && surface->format->Rmask == 0x00FF0000 && surface->format->Gmask == 0x0000FF00
                           && surface->format->Bmask == 0x000000FF;
-        for (const gfx::Rect& d : dirty.Rects()) {
+        // Many small pieces cost more in round trips than one larger copy.
+        std::vector<gfx::Rect> pieces = dirty.Rects().size() > 4 ? std::vector<gfx::Rect>{dirty.Bounds()} : dirty.Rects();
+        for (const gfx::Rect& d : pieces) {
             gfx::Rect r = d.Intersected(bounds);
             if (r.IsEmpty())
                 continue;

@@ -264,6 +264,9 @@ HDC GetDC(HWND hwnd)
     if (!m)
         return nullptr;
     if (!hwnd || hwnd == m->Desktop()) {
+        if (m->ScreenBitmap.IsEmpty()) // made on first use: few programs draw on the screen
+            m->ScreenBitmap = gfx::Bitmap(m->Screen().ScreenBounds().Width(), m->Screen().ScreenBounds().Height(),
+                                          gfx::PixelFormat::Bpp32, gfx::RowOrder::TopDown);
         auto* dc = new gfx::DeviceContext(&m->ScreenBitmap);
         m->OpenContexts[dc] = {m->Desktop(), m->ScreenBitmap.Bounds(), true};
         return dc;

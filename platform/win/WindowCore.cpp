@@ -33,8 +33,6 @@ Manager::Manager(std::unique_ptr<display::Display> display) : fDisplay(std::move
     desktop->ClientRect = {0, 0, desktop->WindowRect.Width(), desktop->WindowRect.Height()};
     desktop->Proc = MakeWindowProc(&win::DefWindowProc);
     fDesktop = Allocate(std::move(desktop));
-    ScreenBitmap = gfx::Bitmap(fDisplay->ScreenBounds().Width(), fDisplay->ScreenBounds().Height(),
-                               gfx::PixelFormat::Bpp32, gfx::RowOrder::TopDown);
 }
 
 Manager::~Manager() = default;

@@ -55,8 +55,9 @@ TEST_F(InputTest, CaptureKeepsTheMouseAndLeaveIsReportedOnce)
     ProcessPendingMessages();
     ASSERT_EQ(Count(a, WM_MOUSEMOVE), 1u);
     for (const Recorded& r : Log) {
-        if (r.Window == a && r.Message == WM_MOUSEMOVE)
+        if (r.Window == a && r.Message == WM_MOUSEMOVE) {
             EXPECT_EQ(PointFromLParam(r.LParam), (Point{350, 250})) << "outside the window, in its coordinates";
+        }
     }
     EXPECT_EQ(Count(b, WM_MOUSELEAVE), 1u) << "b lost the mouse to the capture";
     HWND other = Child(top, {0, 200, 10, 210});
@@ -321,4 +322,32 @@ TEST_F(InputTest, ThumbDraggingReportsTrackPositions)
     EXPECT_EQ(requests[1], (std::pair<uint32_t, int32_t>{SB_THUMBTRACK, 50}));
     EXPECT_EQ(requests[2], (std::pair<uint32_t, int32_t>{SB_THUMBPOSITION, 50}));
     EXPECT_EQ(requests[3].first, SB_ENDSCROLL);
+}
+
+TEST_F(InputTest, CursorFollowsTheHitTestAndTheClipboardKeepsText)
+{
+    WNDCLASS edit;
+    edit.lpszClassName = "TestEdit";
+    edit.hCursor = IDC_IBEAM;
+    RegisterClass(edit);
+    HWND top = TopLevel({100, 100, 500, 400});
+    HWND field = CreateWindowEx(0, "TestEdit", "", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, top);
+    Rect w = GetWindowRect(top);
+    struct Case {
+        Point At;
+        display::CursorShape Expected;
+    } cases[] = {
+        {{w.Left + 1, w.Top + 200}, display::CursorShape::SizeWE},
+        {{w.Left + 200, w.Bottom - 1}, display::CursorShape::SizeNS},
+        {{w.Right - 1, w.Bottom - 1}, display::CursorShape::SizeNWSE},
+        {ClientToScreen(field, {5, 5}), display::CursorShape::IBeam},
+        {ClientToScreen(top, {300, 200}), display::CursorShape::Arrow},
+    };
+    for (const Case& c : cases) {
+        Move(c.At);
+        ProcessPendingMessages();
+        EXPECT_EQ(fScreen->Cursor(), c.Expected) << c.At.X << "," << c.At.Y;
+    }
+    EXPECT_TRUE(SetClipboardText("Галактика 2000"));
+    EXPECT_EQ(GetClipboardText(), "Галактика 2000");
 }
