@@ -279,3 +279,20 @@ void PaintDefaultNonClient(HWND hwnd, HDC dc)
 }
 
 } // namespace vorlin::win::detail
+
+namespace vorlin::win {
+
+Rect AdjustWindowRect(const Rect& client, uint32_t style, uint32_t exStyle)
+{
+    // Lay out a probe window as large as the client; what the frame takes is the difference.
+    detail::Window probe;
+    probe.Style = style & ~(WS_VSCROLL | WS_HSCROLL);
+    probe.ExStyle = exStyle;
+    probe.WindowRect = Rect{0, 0, client.Width() + 400, client.Height() + 400};
+    detail::NonClientLayout l = detail::LayoutNonClient(probe);
+    int32_t left = l.Client.Left, top = l.Client.Top;
+    int32_t right = probe.WindowRect.Width() - l.Client.Right, bottom = probe.WindowRect.Height() - l.Client.Bottom;
+    return {client.Left - left, client.Top - top, client.Right + right, client.Bottom + bottom};
+}
+
+} // namespace vorlin::win

@@ -100,6 +100,8 @@ Rect MapWindowRect(HWND from, HWND to, const Rect& r);
 HWND WindowFromPoint(Point screen);
 HWND ChildWindowFromPoint(HWND parent, Point client);
 bool BringWindowToTop(HWND hwnd);
+// The window rectangle whose standard client area is the given rectangle.
+Rect AdjustWindowRect(const Rect& client, uint32_t style, uint32_t exStyle);
 
 // Window regions (window coordinates). The window owns its region.
 bool SetWindowRgn(HWND hwnd, std::optional<gfx::Region> region, bool redraw = true);

@@ -1,0 +1,174 @@
+// The message box: a small dialog form built from the standard controls.
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace vorlin::ui {
+
+namespace {
+
+std::function<int(const MessageBoxRequest&)> gHook;
+
+struct ButtonSpec {
+    int Id;
+    const char* Caption;
+};
+
+std::vector<int> ButtonsFor(uint32_t flags)
+{
+    switch (flags & 0xF) {
+    case MB_OKCANCEL: return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE: return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL: return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO: return {IDYES, IDNO};
+    case MB_RETRYCANCEL: return {IDRETRY, IDCANCEL};
+    default: return {IDOK};
+    }
+}
+
+const char* CaptionOf(int id)
+{
+    switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "&Abort";
+    case IDRETRY: return "&Retry";
+    case IDIGNORE: return "&Ignore";
+    case IDYES: return "&Yes";
+    case IDNO: return "&No";
+    default: return "";
+    }
+}
+
+MessageIcon IconOf(uint32_t flags)
+{
+    switch (flags & 0xF0) {
+    case MB_ICONSTOP: return MessageIcon::Error;
+    case MB_ICONQUESTION: return MessageIcon::Question;
+    case MB_ICONWARNING: return MessageIcon::Warning;
+    case MB_ICONINFORMATION: return MessageIcon::Information;
+    default: return MessageIcon::None;
+    }
+}
+
+// The icon drawn in plain shapes: a red disc with a cross, a yellow
+// triangle with "!", blue discs with "i" or "?".
+class TMessageIcon : public TGraphicControl {
+public:
+    TMessageIcon(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon) { SetBounds(0, 0, 32, 32); }
+
+protected:
+    void Paint() override
+    {
+        TCanvas& c = Canvas();
+        gfx::DeviceContext* dc = c.Handle();
+        dc->SetPen({gfx::PenStyle::Clear, 0, 1});
+        Color fill = fIcon == MessageIcon::Error     ? gfx::MakeColor(204, 32, 32)
+                     : fIcon == MessageIcon::Warning ? gfx::MakeColor(240, 196, 32)
+                                                     : gfx::MakeColor(40, 90, 200);
+        dc->SetBrushColor(fill);
+        const char* glyph = "i";
+        if (fIcon == MessageIcon::Warning) {
+            for (int32_t y = 2; y < 31; ++y) {
+                int32_t half = (y - 2) / 2 + 1;
+                dc->FillRect({16 - half, y, 16 + half, y + 1}, fill);
+            }
+            glyph = "!";
+        } else {
+            dc->RoundRect({1, 1, 32, 32}, 31, 31);
+            if (fIcon == MessageIcon::Error)
+                glyph = "X";
+            else if (fIcon == MessageIcon::Question)
+                glyph = "?";
+        }
+        gfx::FontSpec font;
+        font.Family = "DejaVu Sans";
+        font.Height = -18;
+        font.Weight = gfx::FW_BOLD;
+        dc->SetFont(font);
+        dc->SetTextColor(fIcon == MessageIcon::Warning ? gfx::MakeColor(0, 0, 0) : gfx::MakeColor(255, 255, 255));
+        dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
+        gfx::Rect r{0, fIcon == MessageIcon::Warning ? 6 : 0, 32, 32};
+        dc->DrawText(glyph, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    }
+
+private:
+    MessageIcon fIcon;
+};
+
+int ShowBox(const MessageBoxRequest& request)
+{
+    TForm box(Application);
+    box.SetBorderStyle(TBorderStyle::bsDialog);
+    box.SetBorderIcons(biSystemMenu);
+    box.SetPosition(TPosition::poScreenCenter);
+    box.SetCaption(request.Caption);
+    box.Font()->SetName("Tahoma");
+    box.Font()->SetHeight(-11);
+
+    int32_t margin = 12;
+    int32_t left = margin;
+    if (request.Icon != MessageIcon::None) {
+        auto* icon = new TMessageIcon(&box, request.Icon);
+        icon->SetParent(&box);
+        icon->SetBounds(margin, margin, 32, 32);
+        left += 32 + margin;
+    }
+    auto* text = new TLabel(&box);
+    text->SetParent(&box);
+    text->SetShowAccelChar(false);
+    text->SetWordWrap(true);
+    text->SetAutoSize(false);
+    TCanvas measure;
+    measure.Font().Assign(*box.Font());
+    gfx::Rect r{0, 0, 400, 0};
+    measure.DrawText(request.Text, r, gfx::DT_WORDBREAK | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
+    int32_t textHeight = std::max(r.Height(), 13);
+    text->SetBounds(left, margin + (textHeight < 32 ? (32 - textHeight) / 2 : 0), std::max(r.Width(), 60), textHeight);
+    text->SetCaption(request.Text);
+
+    int32_t buttonWidth = 75, buttonHeight = 23, gap = 6;
+    int32_t buttonsWidth = int32_t(request.Buttons.size()) * (buttonWidth + gap) - gap;
+    int32_t contentWidth = std::max(left + text->Width() + margin, buttonsWidth + 2 * margin);
+    int32_t top = margin + std::max(32, textHeight) + margin;
+    box.SetClientWidth(contentWidth);
+    box.SetClientHeight(top + buttonHeight + margin);
+    int32_t x = (contentWidth - buttonsWidth) / 2;
+    for (size_t i = 0; i < request.Buttons.size(); ++i) {
+        int id = request.Buttons[i];
+        auto* b = new TButton(&box);
+        b->SetParent(&box);
+        b->SetBounds(x, top, buttonWidth, buttonHeight);
+        b->SetCaption(CaptionOf(id));
+        b->SetModalResult(id);
+        b->SetDefault(i == 0);
+        b->SetCancel(id == IDCANCEL || (request.Buttons.size() == 1));
+        if (i == 0)
+            box.SetActiveControl(b);
+        x += buttonWidth + gap;
+    }
+    int result = box.ShowModal();
+    return result == mrCancel && std::find(request.Buttons.begin(), request.Buttons.end(), IDCANCEL) == request.Buttons.end()
+               ? request.Buttons.back()
+               : result;
+}
+
+} // namespace
+
+void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook)
+{
+    gHook = std::move(hook);
+}
+
+int MessageBox(const std::string& text, const std::string& caption, uint32_t flags)
+{
+    MessageBoxRequest request{caption, text, IconOf(flags), ButtonsFor(flags)};
+    if (gHook)
+        return gHook(request);
+    if (!win::IsInitialized())
+        return request.Buttons.front();
+    return ShowBox(request);
+}
+
+} // namespace vorlin::ui

@@ -1,0 +1,551 @@
+#include "platform/ui/FormReader.h"
+
+#include "platform/gfx/Utf8.h"
+#include "platform/ui/Controls.h"
+
+#include <map>
+#include <strings.h>
+
+namespace vorlin::ui {
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+
+// --- parsing into a tree ---
+
+enum class Tok { Ident, Number, String, Symbol, End };
+
+struct Token {
+    Tok Kind = Tok::End;
+    std::string Text;
+    int Line = 1;
+};
+
+class Lexer {
+public:
+    explicit Lexer(std::string_view text) : fText(text) { _Advance(); }
+    const Token& Peek() const { return fCurrent; }
+    Token Next()
+    {
+        Token t = fCurrent;
+        _Advance();
+        return t;
+    }
+    [[noreturn]] void Fail(const std::string& expected) const
+    {
+        std::string found = fCurrent.Kind == Tok::End ? "the end of the text" : "'" + fCurrent.Text + "'";
+        throw FormReadError(fCurrent.Line, "expected " + expected + " but found " + found);
+    }
+    Token Expect(Tok kind, const std::string& what)
+    {
+        if (fCurrent.Kind != kind)
+            Fail(what);
+        return Next();
+    }
+    void ExpectSymbol(const std::string& symbol)
+    {
+        if (fCurrent.Kind != Tok::Symbol || fCurrent.Text != symbol)
+            Fail("'" + symbol + "'");
+        Next();
+    }
+    bool IsSymbol(const std::string& s) const { return fCurrent.Kind == Tok::Symbol && fCurrent.Text == s; }
+    bool IsWord(const char* w) const { return fCurrent.Kind == Tok::Ident && SameText(fCurrent.Text, w); }
+
+private:
+    void _Advance()
+    {
+        // Skip blanks and comments ("//" to the end of the line).
+        while (fPos < fText.size()) {
+            char c = fText[fPos];
+            if (c == '\n') {
+                ++fLine;
+                ++fPos;
+            } else if (isspace(static_cast<unsigned char>(c))) {
+                ++fPos;
+            } else if (c == '/' && fPos + 1 < fText.size() && fText[fPos + 1] == '/') {
+                while (fPos < fText.size() && fText[fPos] != '\n')
+                    ++fPos;
+            } else {
+                break;
+            }
+        }
+        fCurrent = Token{};
+        fCurrent.Line = fLine;
+        if (fPos >= fText.size())
+            return;
+        char c = fText[fPos];
+        if (isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            size_t start = fPos;
+            while (fPos < fText.size()
+                   && (isalnum(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '_' || fText[fPos] == '.'))
+                ++fPos;
+            fCurrent.Kind = Tok::Ident;
+            fCurrent.Text = std::string(fText.substr(start, fPos - start));
+        } else if (isdigit(static_cast<unsigned char>(c)) || c == '$'
+                   || (c == '-' && fPos + 1 < fText.size() && (isdigit(static_cast<unsigned char>(fText[fPos + 1])) || fText[fPos + 1] == '$'))) {
+            size_t start = fPos++;
+            while (fPos < fText.size() && (isxdigit(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '$'))
+                ++fPos;
+            fCurrent.Kind = Tok::Number;
+            fCurrent.Text = std::string(fText.substr(start, fPos - start));
+        } else if (c == '\'' || c == '#') {
+            fCurrent.Kind = Tok::String;
+            fCurrent.Text = _ReadString();
+        } else {
+            fCurrent.Kind = Tok::Symbol;
+            fCurrent.Text = std::string(1, c);
+            ++fPos;
+        }
+    }
+
+    // 'quoted' pieces and #code characters, adjacent or joined with +.
+    std::string _ReadString()
+    {
+        std::string out;
+        while (fPos < fText.size()) {
+            char c = fText[fPos];
+            if (c == '\'') {
+                ++fPos;
+                while (true) {
+                    if (fPos >= fText.size() || fText[fPos] == '\n')
+                        throw FormReadError(fLine, "expected the closing quote of a string");
+                    if (fText[fPos] == '\'') {
+                        if (fPos + 1 < fText.size() && fText[fPos + 1] == '\'') {
+                            out += '\'';
+                            fPos += 2;
+                            continue;
+                        }
+                        ++fPos;
+                        break;
+                    }
+                    out += fText[fPos++];
+                }
+            } else if (c == '#') {
+                size_t start = ++fPos;
+                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                    ++fPos;
+                if (start == fPos)
+                    throw FormReadError(fLine, "expected a character code after '#'");
+                gfx::AppendUtf8(out, char32_t(std::stoul(std::string(fText.substr(start, fPos - start)))));
+            } else {
+                // A '+' joins with a string on this or a following line.
+                size_t look = fPos;
+                int lines = 0;
+                while (look < fText.size() && isspace(static_cast<unsigned char>(fText[look])))
+                    lines += fText[look++] == '\n';
+                if (look < fText.size() && fText[look] == '+') {
+                    ++look;
+                    while (look < fText.size() && isspace(static_cast<unsigned char>(fText[look])))
+                        lines += fText[look++] == '\n';
+                    if (look < fText.size() && (fText[look] == '\'' || fText[look] == '#')) {
+                        fPos = look;
+                        fLine += lines;
+                        continue;
+                    }
+                }
+                break;
+            }
+        }
+        return out;
+    }
+
+    std::string_view fText;
+    size_t fPos = 0;
+    int fLine = 1;
+    Token fCurrent;
+};
+
+struct Value;
+struct ItemNode {
+    std::vector<std::pair<std::string, std::shared_ptr<Value>>> Props;
+    std::vector<int> Lines;
+};
+
+struct Value {
+    enum class Kind { Number, String, Ident, Set, List, Bytes, Collection } Type = Kind::Number;
+    int64_t Number = 0;
+    std::string Text;
+    std::vector<std::string> Items; // set members or list strings
+    std::vector<uint8_t> Bytes;
+    std::vector<ItemNode> Collection;
+    int Line = 0;
+};
+
+struct PropNode {
+    std::string Path; // "Font.Name"
+    std::shared_ptr<Value> Val;
+    int Line = 0;
+};
+
+struct ObjectNode {
+    std::string Name;
+    std::string ClassName;
+    int Line = 0;
+    std::vector<PropNode> Props;
+    std::vector<ObjectNode> Children;
+};
+
+std::shared_ptr<Value> ParseValue(Lexer& lex);
+
+void ParseProps(Lexer& lex, std::vector<std::pair<std::string, std::shared_ptr<Value>>>& props, std::vector<int>& lines)
+{
+    while (lex.Peek().Kind == Tok::Ident && !lex.IsWord("end") && !lex.IsWord("object")) {
+        Token name = lex.Next();
+        lex.ExpectSymbol("=");
+        props.emplace_back(name.Text, ParseValue(lex));
+        lines.push_back(name.Line);
+    }
+}
+
+std::shared_ptr<Value> ParseValue(Lexer& lex)
+{
+    auto v = std::make_shared<Value>();
+    v->Line = lex.Peek().Line;
+    const Token& t = lex.Peek();
+    if (t.Kind == Tok::Number) {
+        std::string text = lex.Next().Text;
+        bool negative = text[0] == '-';
+        std::string digits = negative ? text.substr(1) : text;
+        try {
+            v->Number = digits[0] == '$' ? int64_t(std::stoull(digits.substr(1), nullptr, 16)) : std::stoll(digits);
+        } catch (...) {
+            throw FormReadError(v->Line, "expected a number but found '" + text + "'");
+        }
+        if (negative)
+            v->Number = -v->Number;
+        v->Type = Value::Kind::Number;
+    } else if (t.Kind == Tok::String) {
+        v->Type = Value::Kind::String;
+        v->Text = lex.Next().Text;
+    } else if (t.Kind == Tok::Ident) {
+        v->Type = Value::Kind::Ident;
+        v->Text = lex.Next().Text;
+    } else if (lex.IsSymbol("[")) {
+        lex.Next();
+        v->Type = Value::Kind::Set;
+        while (!lex.IsSymbol("]")) {
+            v->Items.push_back(lex.Expect(Tok::Ident, "a set member").Text);
+            if (!lex.IsSymbol("]"))
+                lex.ExpectSymbol(",");
+        }
+        lex.Next();
+    } else if (lex.IsSymbol("(")) {
+        lex.Next();
+        v->Type = Value::Kind::List;
+        while (!lex.IsSymbol(")"))
+            v->Items.push_back(lex.Expect(Tok::String, "a string of the list").Text);
+        lex.Next();
+    } else if (lex.IsSymbol("{")) {
+        lex.Next();
+        v->Type = Value::Kind::Bytes;
+        std::string hex;
+        while (!lex.IsSymbol("}")) {
+            Token part = lex.Next();
+            if (part.Kind != Tok::Number && part.Kind != Tok::Ident)
+                lex.Fail("hexadecimal digits");
+            hex += part.Text;
+        }
+        lex.Next();
+        if (hex.size() % 2)
+            throw FormReadError(v->Line, "expected an even number of hexadecimal digits");
+        for (size_t i = 0; i < hex.size(); i += 2) {
+            if (!isxdigit(static_cast<unsigned char>(hex[i])) || !isxdigit(static_cast<unsigned char>(hex[i + 1])))
+                throw FormReadError(v->Line, "expected hexadecimal digits");
+            v->Bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        }
+    } else if (lex.IsSymbol("<")) {
+        lex.Next();
+        v->Type = Value::Kind::Collection;
+        while (lex.IsWord("item")) {
+            lex.Next();
+            ItemNode item;
+            ParseProps(lex, item.Props, item.Lines);
+            if (!lex.IsWord("end"))
+                lex.Fail("'end' of the item");
+            lex.Next();
+            v->Collection.push_back(std::move(item));
+        }
+        lex.ExpectSymbol(">");
+    } else {
+        lex.Fail("a value");
+    }
+    return v;
+}
+
+ObjectNode ParseObject(Lexer& lex)
+{
+    if (!lex.IsWord("object"))
+        lex.Fail("'object'");
+    ObjectNode node;
+    node.Line = lex.Next().Line;
+    Token first = lex.Expect(Tok::Ident, "a component name");
+    if (lex.IsSymbol(":")) {
+        lex.Next();
+        node.Name = first.Text;
+        node.ClassName = lex.Expect(Tok::Ident, "a class name").Text;
+    } else {
+        node.ClassName = first.Text;
+    }
+    while (true) {
+        if (lex.IsWord("end")) {
+            lex.Next();
+            return node;
+        }
+        if (lex.IsWord("object")) {
+            node.Children.push_back(ParseObject(lex));
+            continue;
+        }
+        if (lex.Peek().Kind != Tok::Ident)
+            lex.Fail("a property, 'object' or 'end'");
+        Token name = lex.Next();
+        lex.ExpectSymbol("=");
+        node.Props.push_back({name.Text, ParseValue(lex), name.Line});
+    }
+}
+
+// --- applying the tree ---
+
+struct Fixup {
+    TPersistent* Object;
+    const PropInfo* Prop;
+    std::string Name;
+    int Line;
+};
+
+class Loader {
+public:
+    explicit Loader(TComponent& root) : fRoot(root) {}
+
+    void Load(const ObjectNode& node)
+    {
+        if (!fRoot.InheritsFrom(node.ClassName) && !SameText(fRoot.ClassName(), node.ClassName)) {
+            // The root may be a class the registry does not know (the program's form).
+            const ClassInfo* declared = FindClass(node.ClassName);
+            if (declared && !fRoot.Class().InheritsFrom(declared->Name))
+                throw FormReadError(node.Line, "expected a definition of " + fRoot.ClassName() + " but found "
+                                                   + node.ClassName);
+        }
+        if (!node.Name.empty())
+            fRoot.SetName(node.Name);
+        _Build(fRoot, node, dynamic_cast<TWinControl*>(&fRoot));
+        for (const Fixup& f : fFixups)
+            _Resolve(f);
+        for (TComponent* c : fLoaded)
+            c->SetState(csReading, false);
+        for (TComponent* c : fLoaded)
+            c->Loaded();
+    }
+
+private:
+    void _Build(TComponent& component, const ObjectNode& node, TWinControl* parent)
+    {
+        component.SetState(csLoading | csReading, true);
+        fLoaded.push_back(&component);
+        if (&component != &fRoot) {
+            if (auto* control = dynamic_cast<TControl*>(&component); control && parent)
+                control->SetParent(parent);
+        }
+        _ApplyProps(component, node.Props);
+        auto* container = dynamic_cast<TWinControl*>(&component);
+        for (const ObjectNode& child : node.Children) {
+            const ClassInfo* cls = FindClass(child.ClassName);
+            if (!cls || !cls->Create)
+                throw FormReadError(child.Line, "class " + child.ClassName + " is not known");
+            std::unique_ptr<TComponent> made = cls->Create(&fRoot);
+            TComponent* c = made.release(); // the root owns it now
+            try {
+                c->SetName(child.Name);
+            } catch (const Exception& e) {
+                throw FormReadError(child.Line, e.what());
+            }
+            _Build(*c, child, container ? container : parent);
+        }
+    }
+
+    // Properties go in the order the class declares them, not the order written.
+    void _ApplyProps(TPersistent& object, const std::vector<PropNode>& props)
+    {
+        const ClassInfo& cls = object.Class();
+        for (const PropNode& p : props) {
+            std::string head = p.Path.substr(0, p.Path.find('.'));
+            if (!cls.FindProp(head))
+                throw FormReadError(p.Line, "expected a property of " + cls.Name + " but found '" + head + "'");
+        }
+        for (const PropInfo* info : cls.AllProps()) {
+            std::vector<PropNode> nested;
+            for (const PropNode& p : props) {
+                size_t dot = p.Path.find('.');
+                std::string head = p.Path.substr(0, dot);
+                if (!SameText(head, info->Name))
+                    continue;
+                if (dot == std::string::npos)
+                    _Apply(object, *info, *p.Val, p.Line);
+                else
+                    nested.push_back({p.Path.substr(dot + 1), p.Val, p.Line});
+            }
+            if (nested.empty())
+                continue;
+            if (info->Kind != PropKind::Object)
+                throw FormReadError(nested.front().Line, "expected an object property but " + info->Name + " is not one");
+            _ApplyProps(*info->GetObject(object), nested);
+        }
+    }
+
+    void _Apply(TPersistent& object, const PropInfo& info, const Value& v, int line)
+    {
+        auto wrong = [&](const std::string& expected) {
+            throw FormReadError(line, "expected " + expected + " for " + info.Name);
+        };
+        try {
+            switch (info.Kind) {
+            case PropKind::Integer:
+                if (v.Type == Value::Kind::Number) {
+                    info.SetOrd(object, v.Number);
+                } else if (v.Type == Value::Kind::Ident && info.IsColor) {
+                    bool found = false;
+                    Color c = ColorFromName(v.Text, found);
+                    if (!found)
+                        wrong("a colour");
+                    info.SetOrd(object, int64_t(c));
+                } else {
+                    wrong(info.IsColor ? "a colour" : "a number");
+                }
+                break;
+            case PropKind::Boolean:
+                if (v.Type != Value::Kind::Ident || (!SameText(v.Text, "True") && !SameText(v.Text, "False")))
+                    wrong("True or False");
+                info.SetOrd(object, SameText(v.Text, "True") ? 1 : 0);
+                break;
+            case PropKind::String:
+                if (v.Type != Value::Kind::String)
+                    wrong("a string");
+                info.SetStr(object, v.Text);
+                break;
+            case PropKind::Enum: {
+                if (v.Type != Value::Kind::Ident)
+                    wrong("one of " + _Names(info));
+                auto it = std::find_if(info.Names.begin(), info.Names.end(), [&](const std::string& n) { return SameText(n, v.Text); });
+                if (it == info.Names.end())
+                    wrong("one of " + _Names(info));
+                info.SetOrd(object, int64_t(it - info.Names.begin()));
+                break;
+            }
+            case PropKind::Set: {
+                if (v.Type != Value::Kind::Set)
+                    wrong("a set of " + _Names(info));
+                int64_t bits = 0;
+                for (const std::string& member : v.Items) {
+                    auto it = std::find_if(info.Names.begin(), info.Names.end(), [&](const std::string& n) { return SameText(n, member); });
+                    if (it == info.Names.end())
+                        wrong("a set of " + _Names(info));
+                    bits |= int64_t(1) << (it - info.Names.begin());
+                }
+                info.SetOrd(object, bits);
+                break;
+            }
+            case PropKind::Component:
+            case PropKind::Event:
+                if (v.Type != Value::Kind::Ident)
+                    wrong(info.Kind == PropKind::Event ? "a method name" : "a component name");
+                fFixups.push_back({&object, &info, v.Text, line});
+                break;
+            case PropKind::Strings:
+                if (v.Type != Value::Kind::List)
+                    wrong("a list of strings");
+                info.SetList(object, v.Items);
+                break;
+            case PropKind::Binary:
+                if (v.Type != Value::Kind::Bytes)
+                    wrong("bytes in braces");
+                info.SetBytes(object, v.Bytes);
+                break;
+            case PropKind::Object:
+            case PropKind::Collection: {
+                TPersistent* target = info.GetObject(object);
+                auto* collection = dynamic_cast<TCollection*>(target);
+                if (!collection || v.Type != Value::Kind::Collection)
+                    wrong("the properties of " + info.Name + " one by one");
+                collection->ClearItems();
+                for (const ItemNode& item : v.Collection) {
+                    TPersistent* added = collection->AddItem();
+                    std::vector<PropNode> props;
+                    for (size_t i = 0; i < item.Props.size(); ++i)
+                        props.push_back({item.Props[i].first, item.Props[i].second, item.Lines[i]});
+                    _ApplyProps(*added, props);
+                }
+                break;
+            }
+            }
+        } catch (const FormReadError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw FormReadError(line, std::string("the value of ") + info.Name + " was refused: " + e.what());
+        }
+    }
+
+    void _Resolve(const Fixup& f)
+    {
+        if (f.Prop->Kind == PropKind::Event) {
+            std::any handler = fRoot.FindMethod(f.Name);
+            if (!handler.has_value())
+                throw FormReadError(f.Line, "expected a method of " + fRoot.ClassName() + " but found '" + f.Name + "'");
+            try {
+                f.Prop->SetEvent(*f.Object, handler);
+            } catch (const std::bad_any_cast&) {
+                throw FormReadError(f.Line, "the method " + f.Name + " does not fit the event " + f.Prop->Name);
+            }
+            return;
+        }
+        TComponent* target = SameText(f.Name, fRoot.Name()) ? &fRoot : fRoot.FindComponent(f.Name);
+        if (!target)
+            throw FormReadError(f.Line, "expected a component name but found '" + f.Name + "'");
+        try {
+            f.Prop->SetComponent(*f.Object, target);
+        } catch (const std::exception& e) {
+            throw FormReadError(f.Line, e.what());
+        }
+    }
+
+    static std::string _Names(const PropInfo& info)
+    {
+        std::string out;
+        for (const std::string& n : info.Names)
+            out += (out.empty() ? "" : ", ") + n;
+        return out;
+    }
+
+    TComponent& fRoot;
+    std::vector<Fixup> fFixups;
+    std::vector<TComponent*> fLoaded;
+};
+
+std::map<std::string, std::string>& Definitions()
+{
+    static std::map<std::string, std::string> definitions;
+    return definitions;
+}
+
+} // namespace
+
+void ReadComponent(TComponent& root, std::string_view definition)
+{
+    Lexer lex(definition);
+    ObjectNode tree = ParseObject(lex);
+    if (lex.Peek().Kind != Tok::End)
+        lex.Fail("the end of the definition");
+    Loader(root).Load(tree);
+}
+
+void RegisterDefinition(const std::string& name, std::string_view text)
+{
+    Definitions()[name] = std::string(text);
+}
+
+std::string_view FindDefinition(const std::string& name)
+{
+    auto it = Definitions().find(name);
+    return it == Definitions().end() ? std::string_view() : std::string_view(it->second);
+}
+
+} // namespace vorlin::ui

@@ -1,0 +1,497 @@
+#include "platform/ui/Forms.h"
+
+#include "platform/ui/Dialogs.h"
+
+#include <cstdio>
+
+namespace vorlin::ui {
+
+TApplication* Application = nullptr;
+
+void HandleApplicationException(const std::exception& error)
+{
+    if (Application)
+        Application->HandleException(error);
+    else
+        std::fprintf(stderr, "%s\n", error.what());
+}
+
+// --- TSizeConstraints ---
+
+const ClassInfo& TSizeConstraints::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TSizeConstraints>("TSizeConstraints", &TPersistent::StaticClass())
+            .Int("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+            .Int("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+            .Int("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+            .Int("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+            .Build();
+    return info;
+}
+
+// --- TCustomForm ---
+
+const ClassInfo& TCustomForm::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TCustomForm>("TCustomForm", &TWinControl::StaticClass())
+            .Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
+                  {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"},
+                  TBorderStyle::bsSizeable)
+            .Set("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+                 {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}, uint32_t(biSystemMenu | biMinimize | biMaximize))
+            .Int("ClientWidth", &TCustomForm::GetClientWidth, &TCustomForm::SetClientWidth, 0, false)
+            .Int("ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight, 0, false)
+            .Object("Constraints", &TCustomForm::Constraints)
+            .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
+            .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
+                  {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
+                   "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"},
+                  TPosition::poDesigned)
+            .Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState,
+                  {"wsNormal", "wsMinimized", "wsMaximized"}, TWindowState::wsNormal)
+            .Bool("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, false)
+            .Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+            .Event("OnActivate", &TCustomForm::OnActivate)
+            .Event("OnClose", &TCustomForm::OnClose)
+            .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
+            .Event("OnCreate", &TCustomForm::OnCreate)
+            .Event("OnDeactivate", &TCustomForm::OnDeactivate)
+            .Event("OnPaint", &TCustomForm::OnPaint)
+            .Event("OnShow", &TCustomForm::OnShow)
+            .Build();
+    return info;
+}
+
+const ClassInfo& TForm::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TForm>("TForm", &TCustomForm::StaticClass()).Creatable().Build();
+    return info;
+}
+
+TCustomForm::TCustomForm(TComponent* owner)
+    : TWinControl(owner), fConstraints(std::make_unique<TSizeConstraints>())
+{
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+}
+
+gfx::Rect TCustomForm::ClientRect() const
+{
+    if (HandleAllocated())
+        return TWinControl::ClientRect();
+    // Before the window exists the frame is worked out from the style.
+    CreateParamsInfo p;
+    const_cast<TCustomForm*>(this)->CreateParams(p);
+    gfx::Rect frame = win::AdjustWindowRect({0, 0, 0, 0}, p.Style, p.ExStyle);
+    return {0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height())};
+}
+
+TCustomForm::~TCustomForm()
+{
+    BeginDestroy();
+    DestroyComponents();
+    if (Application && Application->MainForm() == this)
+        Application->ForgetMainForm();
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle s)
+{
+    if (s == fBorderStyle)
+        return;
+    fBorderStyle = s;
+    RecreateWnd();
+}
+
+void TCustomForm::SetBorderIcons(uint32_t icons)
+{
+    if (icons == fBorderIcons)
+        return;
+    fBorderIcons = icons;
+    RecreateWnd();
+}
+
+void TCustomForm::CreateParams(CreateParamsInfo& p)
+{
+    TWinControl::CreateParams(p);
+    p.Style = win::WS_CLIPCHILDREN;
+    p.Parent = {};
+    switch (fBorderStyle) {
+    case TBorderStyle::bsNone: p.Style |= win::WS_POPUP; break;
+    case TBorderStyle::bsSingle:
+    case TBorderStyle::bsToolWindow: p.Style |= win::WS_CAPTION | win::WS_BORDER; break;
+    case TBorderStyle::bsSizeable:
+    case TBorderStyle::bsSizeToolWin: p.Style |= win::WS_CAPTION | win::WS_THICKFRAME; break;
+    case TBorderStyle::bsDialog:
+        p.Style |= win::WS_POPUP | win::WS_CAPTION;
+        p.ExStyle |= win::WS_EX_DLGMODALFRAME;
+        break;
+    }
+    if (fBorderStyle == TBorderStyle::bsToolWindow || fBorderStyle == TBorderStyle::bsSizeToolWin)
+        p.ExStyle |= win::WS_EX_TOOLWINDOW;
+    if (fBorderStyle != TBorderStyle::bsNone && (fBorderIcons & biSystemMenu)) {
+        p.Style |= win::WS_SYSMENU;
+        bool dialog = fBorderStyle == TBorderStyle::bsDialog || fBorderStyle == TBorderStyle::bsToolWindow
+                      || fBorderStyle == TBorderStyle::bsSizeToolWin;
+        if (!dialog && (fBorderIcons & biMinimize))
+            p.Style |= win::WS_MINIMIZEBOX;
+        if (!dialog && (fBorderIcons & biMaximize))
+            p.Style |= win::WS_MAXIMIZEBOX;
+        if ((fBorderIcons & biHelp) && (dialog || !(fBorderIcons & (biMinimize | biMaximize))))
+            p.ExStyle |= win::WS_EX_CONTEXTHELP;
+    }
+}
+
+void TCustomForm::SetClientWidth(int32_t w)
+{
+    if (HandleAllocated()) {
+        SetWidth(Width() - ClientWidth() + w);
+        return;
+    }
+    CreateParamsInfo p;
+    CreateParams(p);
+    gfx::Rect frame = win::AdjustWindowRect({0, 0, w, 100}, p.Style, p.ExStyle);
+    SetWidth(frame.Width());
+}
+
+void TCustomForm::SetClientHeight(int32_t h)
+{
+    if (HandleAllocated()) {
+        SetHeight(Height() - ClientHeight() + h);
+        return;
+    }
+    CreateParamsInfo p;
+    CreateParams(p);
+    gfx::Rect frame = win::AdjustWindowRect({0, 0, 100, h}, p.Style, p.ExStyle);
+    SetHeight(frame.Height());
+}
+
+TWindowState TCustomForm::WindowState() const
+{
+    if (HandleAllocated()) {
+        if (win::IsIconic(HandleValue()))
+            return TWindowState::wsMinimized;
+        if (win::IsZoomed(HandleValue()))
+            return TWindowState::wsMaximized;
+        return TWindowState::wsNormal;
+    }
+    return fWindowState;
+}
+
+void TCustomForm::SetWindowState(TWindowState s)
+{
+    fWindowState = s;
+    if (!HandleAllocated() || !Visible())
+        return;
+    win::ShowWindow(HandleValue(), s == TWindowState::wsMinimized   ? win::SW_MINIMIZE
+                                   : s == TWindowState::wsMaximized ? win::SW_MAXIMIZE
+                                                                    : win::SW_RESTORE);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control)
+{
+    fActiveControl = control;
+    if (control)
+        control->FreeNotification(this);
+    if (control && Showing() && control->CanFocus())
+        control->SetFocus();
+}
+
+void TCustomForm::Notification(TComponent* component, Operation operation)
+{
+    TWinControl::Notification(component, operation);
+    if (operation == Operation::Remove && component == fActiveControl)
+        fActiveControl = nullptr;
+}
+
+bool TCustomForm::Showing() const
+{
+    return Visible() && HandleAllocated() && win::IsWindowVisible(HandleValue());
+}
+
+void TCustomForm::CentreOn(const gfx::Rect& area)
+{
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
+}
+
+void TCustomForm::_ShowNow()
+{
+    HWND h = Handle();
+    // The show handler runs before the window appears, and the centring
+    // after it, so that centring sees the size the handler set.
+    if (OnShow)
+        OnShow(this);
+    if (!HandleAllocated() || !Visible())
+        return;
+    if (fPosition == TPosition::poDesktopCenter || fPosition == TPosition::poMainFormCenter
+        || fPosition == TPosition::poOwnerFormCenter)
+        CentreOn(win::GetWorkArea());
+    else if (fPosition == TPosition::poScreenCenter)
+        CentreOn(win::CurrentDisplay().ScreenBounds());
+    win::ShowWindow(h, fWindowState == TWindowState::wsMaximized   ? win::SW_MAXIMIZE
+                       : fWindowState == TWindowState::wsMinimized ? win::SW_MINIMIZE
+                                                                   : win::SW_SHOW);
+    if (fActiveControl && fActiveControl->CanFocus())
+        fActiveControl->SetFocus();
+    else if (TWinControl* first = FindNextControl(nullptr, true, true))
+        first->SetFocus();
+    fShownOnce = true;
+}
+
+void TCustomForm::Show()
+{
+    if (Visible() && HandleAllocated() && win::IsWindowVisible(HandleValue())) {
+        win::SetForegroundWindow(HandleValue());
+        return;
+    }
+    TControl::SetVisible(true);
+    _ShowNow();
+}
+
+void TCustomForm::WndProc(TMessage& m)
+{
+    switch (m.Msg) {
+    case CM_VISIBLECHANGED:
+        if (!m.WParam && HandleAllocated())
+            win::ShowWindow(HandleValue(), win::SW_HIDE);
+        break;
+    case win::WM_CLOSE: Close(); return;
+    case win::WM_ACTIVATE:
+        TWinControl::WndProc(m);
+        if (win::LOWORD(m.WParam) != win::WA_INACTIVE) {
+            if (fActiveControl && fActiveControl->HandleAllocated() && fActiveControl->CanFocus())
+                win::SetFocus(fActiveControl->HandleValue());
+            if (OnActivate)
+                OnActivate(this);
+        } else if (OnDeactivate) {
+            OnDeactivate(this);
+        }
+        return;
+    case CM_DIALOGKEY:
+        if (m.WParam == win::VK_TAB) {
+            SelectNext(fActiveControl, !(CurrentShift() & ssShift));
+            m.Result = 1;
+            return;
+        }
+        m.Result = _Broadcast(*this, m) ? 1 : 0;
+        return;
+    case CM_DIALOGCHAR: m.Result = _Broadcast(*this, m) ? 1 : 0; return;
+    case CM_RELEASE: delete this; return;
+    default: break;
+    }
+    TWinControl::WndProc(m);
+}
+
+bool TCustomForm::_Broadcast(TWinControl& container, TMessage& m)
+{
+    for (TControl* c : container.Controls()) {
+        if (!c->Visible() || !c->Enabled())
+            continue;
+        TMessage copy = m;
+        c->WindowProc(copy);
+        if (copy.Result)
+            return true;
+        if (auto* inner = dynamic_cast<TWinControl*>(c); inner && _Broadcast(*inner, m))
+            return true;
+    }
+    return false;
+}
+
+void TCustomForm::SelectNext(TWinControl* current, bool forward)
+{
+    if (TWinControl* next = FindNextControl(current, forward, true))
+        next->SetFocus();
+}
+
+void TCustomForm::PaintWindow(gfx::DeviceContext* dc)
+{
+    if (!OnPaint)
+        return;
+    fCanvas.SetHandle(dc);
+    fCanvas.Font().Assign(*Font());
+    fCanvas.SetBrushColor(GetColor());
+    OnPaint(this);
+    fCanvas.SetHandle(nullptr);
+}
+
+bool TCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TCustomForm::Close()
+{
+    if (fModal) {
+        fModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    if (action == TCloseAction::caNone)
+        return;
+    bool main = Application && Application->MainForm() == this;
+    if (main) {
+        Application->Terminate();
+        Hide();
+        return;
+    }
+    if (action == TCloseAction::caHide)
+        Hide();
+    else if (action == TCloseAction::caMinimize)
+        SetWindowState(TWindowState::wsMinimized);
+    else
+        Release();
+}
+
+void TCustomForm::Release()
+{
+    if (HandleAllocated())
+        win::PostMessage(HandleValue(), CM_RELEASE);
+}
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (Visible() && Showing())
+        throw Exception("Cannot make a visible window modal");
+    // Every other top-level window waits while this one is up.
+    std::vector<HWND> disabled;
+    for (HWND top : win::GetChildren(win::GetDesktopWindow()))
+        if (top != HandleValue() && win::IsWindowVisible(top) && win::IsWindowEnabled(top)) {
+            win::EnableWindow(top, false);
+            disabled.push_back(top);
+        }
+    fModal = true;
+    fModalResult = mrNone;
+    Show();
+    win::RunModalLoop([this] { return fModalResult != mrNone || !HandleAllocated(); });
+    if (fModalResult == mrNone)
+        fModalResult = mrCancel;
+    fModal = false;
+    Hide();
+    for (HWND top : disabled)
+        win::EnableWindow(top, true);
+    if (!disabled.empty() && win::IsWindow(disabled.front()))
+        win::SetActiveWindow(disabled.front());
+    return fModalResult;
+}
+
+void TCustomForm::Loaded()
+{
+    TWinControl::Loaded();
+    if (OnCreate)
+        OnCreate(this);
+}
+
+// --- TApplication ---
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    BeginDestroy();
+    DestroyComponents();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize(std::vector<std::string> arguments)
+{
+    fArguments = std::move(arguments);
+    if (fArguments.empty())
+        fArguments.push_back("");
+}
+
+std::string TApplication::ParamStr(int index) const
+{
+    return index >= 0 && size_t(index) < fArguments.size() ? fArguments[size_t(index)] : std::string();
+}
+
+void TApplication::SetTitle(const std::string& title)
+{
+    fTitle = title;
+    if (fMainForm && fMainForm->HandleAllocated())
+        win::SetWindowText(fMainForm->HandleValue(), fMainForm->Caption());
+}
+
+void TApplication::AddForm(TCustomForm* form)
+{
+    if (!fMainForm)
+        fMainForm = form;
+}
+
+void TApplication::Run()
+{
+    if (fMainForm && !fTerminated)
+        fMainForm->Show();
+    while (!fTerminated && HandleMessage()) {
+    }
+}
+
+bool TApplication::HandleMessage()
+{
+    win::MSG msg;
+    if (!win::GetMessage(msg)) {
+        fTerminated = true;
+        return false;
+    }
+    win::TranslateMessage(msg);
+    try {
+        win::DispatchMessage(msg);
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    win::MSG msg;
+    while (win::PeekMessage(msg, true)) {
+        if (msg.message == win::WM_QUIT) {
+            fTerminated = true;
+            break;
+        }
+        win::TranslateMessage(msg);
+        try {
+            win::DispatchMessage(msg);
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    }
+    win::PresentAll();
+}
+
+void TApplication::Terminate()
+{
+    if (fTerminated)
+        return;
+    fTerminated = true;
+    win::PostQuitMessage(0);
+}
+
+void TApplication::Minimize()
+{
+    if (fMainForm && fMainForm->HandleAllocated())
+        win::ShowWindow(fMainForm->HandleValue(), win::SW_MINIMIZE);
+}
+
+void TApplication::HandleException(const std::exception& error)
+{
+    if (OnException) {
+        OnException(this, error);
+        return;
+    }
+    MessageBox(error.what(), fTitle, MB_OK | MB_ICONSTOP);
+}
+
+} // namespace vorlin::ui

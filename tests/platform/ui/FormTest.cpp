@@ -1,0 +1,296 @@
+#include "UiFixture.h"
+
+using namespace vorlin;
+using namespace vorlin::ui;
+using namespace vorlin::ui::testing;
+
+using FormTest = UiTest;
+
+namespace {
+
+// Logs its own destruction and the removals it hears of.
+class TWitness : public TComponent {
+public:
+    TWitness(TComponent* owner, std::vector<std::string>& log) : TComponent(owner), fLog(log) {}
+    ~TWitness() override { fLog.push_back("free " + Name()); }
+
+protected:
+    void Notification(TComponent* c, Operation op) override
+    {
+        if (op == Operation::Remove)
+            fLog.push_back(Name() + " heard " + c->Name() + " go");
+    }
+
+private:
+    std::vector<std::string>& fLog;
+};
+
+} // namespace
+
+TEST_F(FormTest, OwnersFreeTheirComponentsLastCreatedFirst)
+{
+    std::vector<std::string> log;
+    auto name = [](TComponent* c, const char* n) {
+        c->SetName(n);
+        return c;
+    };
+    auto watcher = std::make_unique<TWitness>(nullptr, log);
+    name(watcher.get(), "watcher");
+    {
+        TWitness owner(nullptr, log);
+        name(&owner, "owner");
+        auto* a = name(new TWitness(&owner, log), "a");
+        auto* b = name(new TWitness(&owner, log), "b");
+        auto* c = name(new TWitness(&owner, log), "c");
+        EXPECT_EQ(owner.Components(), (std::vector<TComponent*>{a, b, c}));
+        watcher->FreeNotification(b);
+        delete c; // freed alone: its live owner hears of it
+        EXPECT_EQ(log, (std::vector<std::string>{"free c", "owner heard c go"}));
+        log.clear();
+    }
+    // The owner goes first, then what it owns, last created first; the
+    // watcher hears of the one it asked about.
+    EXPECT_EQ(log, (std::vector<std::string>{"free owner", "free b", "watcher heard b go", "free a"}));
+}
+
+TEST_F(FormTest, AFreedControlIsForgottenByThoseReferringToIt)
+{
+    TTestForm* form = MakeForm(R"(object f: TTestForm
+  object edit: TButton
+  end
+  object lbl: TLabel
+    FocusControl = edit
+  end
+end)");
+    auto* lbl = dynamic_cast<TLabel*>(form->FindComponent("lbl"));
+    delete form->FindComponent("edit");
+    EXPECT_EQ(lbl->FocusControl(), nullptr);
+    EXPECT_EQ(form->ControlCount(), 1);
+}
+
+TEST_F(FormTest, AnchoredControlsFollowTheirParent)
+{
+    TTestForm* form = MakeForm(R"(object f: TTestForm
+  BorderStyle = bsSizeable
+  ClientWidth = 400
+  ClientHeight = 300
+  object corner: TButton
+    Left = 300
+    Top = 260
+    Width = 90
+    Height = 30
+    Anchors = [akRight, akBottom]
+  end
+  object stretch: TGroupBox
+    Left = 10
+    Top = 10
+    Width = 380
+    Height = 100
+    Anchors = [akLeft, akTop, akRight]
+  end
+  object fixed: TButton
+    Left = 10
+    Top = 200
+  end
+end)");
+    form->Show();
+    auto* corner = dynamic_cast<TControl*>(form->FindComponent("corner"));
+    auto* stretch = dynamic_cast<TControl*>(form->FindComponent("stretch"));
+    auto* fixed = dynamic_cast<TControl*>(form->FindComponent("fixed"));
+    form->SetClientWidth(500);
+    form->SetClientHeight(350);
+    App->ProcessMessages();
+    EXPECT_EQ(corner->BoundsRect(), (gfx::Rect{400, 310, 490, 340}));
+    EXPECT_EQ(stretch->BoundsRect(), (gfx::Rect{10, 10, 490, 110}));
+    EXPECT_EQ(fixed->Left(), 10);
+    EXPECT_EQ(fixed->Top(), 200);
+}
+
+TEST_F(FormTest, TabMovesTheFocusInTabOrder)
+{
+    TTestForm* form = MakeForm(R"(object f: TTestForm
+  object b1: TButton
+    TabOrder = 2
+  end
+  object b2: TButton
+    Top = 30
+    TabOrder = 0
+  end
+  object box: TGroupBox
+    Top = 60
+    TabOrder = 1
+    object inner: TCheckBox
+      Top = 20
+    end
+  end
+  object off: TButton
+    Top = 200
+    TabStop = False
+  end
+end)");
+    form->Show();
+    auto name = [] {
+        HWND f = win::GetFocus();
+        for (TComponent* c : Application->MainForm()->Components())
+            if (auto* w = dynamic_cast<TWinControl*>(c); w && w->HandleValue() == f)
+                return w->Name();
+        return std::string("?");
+    };
+    EXPECT_EQ(name(), "b2") << "the first control in tab order takes the focus";
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+        Key(win::VK_TAB);
+        seen.push_back(name());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"inner", "b1", "b2", "inner"}));
+    Key(win::VK_TAB, display::kModShift);
+    EXPECT_EQ(name(), "b2");
+}
+
+TEST_F(FormTest, ErrorsInHandlersAreShownAndTheProgramGoesOn)
+{
+    auto* form = new TTestForm(App.get());
+    int clicks = 0;
+    form->Methods["Boom"] = TNotifyEvent([&](TComponent*) {
+        ++clicks;
+        throw Exception("Cannot open URL http://example.invalid/");
+    });
+    ReadComponent(*form, R"(object f: TTestForm
+  object b: TButton
+    OnClick = Boom
+  end
+end)");
+    App->AddForm(form);
+    form->Show();
+    auto* b = dynamic_cast<TButton*>(form->FindComponent("b"));
+    Click(b);
+    Click(b);
+    EXPECT_EQ(clicks, 2) << "the loop went on after the first error";
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Caption, "VESK Vorlin");
+    EXPECT_EQ(Boxes[0].Text, "Cannot open URL http://example.invalid/");
+    EXPECT_EQ(Boxes[0].Icon, MessageIcon::Error);
+    EXPECT_EQ(Boxes[0].Buttons, (std::vector<int>{IDOK}));
+}
+
+TEST_F(FormTest, ButtonsClickByMouseSpaceAndEnter)
+{
+    TTestForm* form = MakeForm(R"(object f: TTestForm
+  object plain: TButton
+    OnClick = PlainClick
+  end
+  object def: TButton
+    Top = 40
+    Default = True
+    OnClick = DefClick
+  end
+  object cancel: TButton
+    Top = 80
+    Cancel = True
+    OnClick = CancelClick
+  end
+  object check: TCheckBox
+    Top = 120
+    Caption = '&Exact'
+    AllowGrayed = True
+  end
+end)",
+                               {"PlainClick", "DefClick", "CancelClick"});
+    form->Show();
+    auto* plain = dynamic_cast<TButton*>(form->FindComponent("plain"));
+    auto* check = dynamic_cast<TCheckBox*>(form->FindComponent("check"));
+    Click(plain);
+    plain->SetFocus();
+    Key(win::VK_SPACE);
+    Key(win::VK_RETURN); // the focused button
+    check->SetFocus();
+    Key(win::VK_RETURN); // no button focused: the default one
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(form->Calls,
+              (std::vector<std::string>{"PlainClick", "PlainClick", "PlainClick", "DefClick", "CancelClick"}));
+    // The check box cycles through its states, grey included when allowed.
+    Key(win::VK_SPACE);
+    EXPECT_EQ(check->State(), TCheckBoxState::cbChecked);
+    Click(check);
+    EXPECT_EQ(check->State(), TCheckBoxState::cbGrayed);
+    display::Event alt;
+    alt.Kind = display::EventKind::Text;
+    alt.Text = "e";
+    alt.Modifiers = display::kModAlt;
+    Screen->Inject(alt);
+    App->ProcessMessages();
+    EXPECT_EQ(check->State(), TCheckBoxState::cbUnchecked) << "Alt and the underlined letter";
+}
+
+TEST_F(FormTest, ShowModalReturnsTheResultOfTheButtonPressed)
+{
+    TTestForm* main = MakeForm("object main: TTestForm\nend");
+    main->Show();
+    auto* dialog = new TTestForm(App.get());
+    ReadComponent(*dialog, R"(object dlg: TTestForm
+  BorderStyle = bsDialog
+  object ok: TButton
+    Caption = 'OK'
+    ModalResult = 1
+  end
+end)");
+    auto* ok = dynamic_cast<TButton*>(dialog->FindComponent("ok"));
+    int step = 0;
+    Screen->SetIdleHandler([&] {
+        if (step++ > 0)
+            return false;
+        EXPECT_FALSE(win::IsWindowEnabled(main->HandleValue())) << "the rest of the program waits";
+        gfx::Point p = ok->ClientToScreen({5, 5});
+        display::Event e;
+        e.Position = p;
+        e.Kind = display::EventKind::MouseDown;
+        Screen->Inject(e);
+        e.Kind = display::EventKind::MouseUp;
+        Screen->Inject(e);
+        return true;
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_FALSE(dialog->Showing());
+    EXPECT_TRUE(win::IsWindowEnabled(main->HandleValue()));
+}
+
+TEST_F(FormTest, TheMessageBoxIsARealModalWindow)
+{
+    SetMessageBoxHook({});
+    TTestForm* main = MakeForm("object main: TTestForm\nend");
+    main->Show();
+    int step = 0;
+    std::string caption;
+    Screen->SetIdleHandler([&] {
+        if (step++ > 0)
+            return false;
+        caption = win::GetWindowText(win::GetActiveWindow());
+        display::Event e;
+        e.Kind = display::EventKind::KeyDown;
+        e.Key = win::VK_RIGHT; // no effect: arrows do not move between buttons here
+        Screen->Inject(e);
+        e.Key = win::VK_TAB;
+        Screen->Inject(e);
+        e.Key = win::VK_RETURN; // the focused button after Tab: No
+        Screen->Inject(e);
+        return true;
+    });
+    EXPECT_EQ(MessageBox("Replace the base?", "VESK Vorlin", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(caption, "VESK Vorlin");
+}
+
+TEST_F(FormTest, ClosingTheMainFormEndsTheLoop)
+{
+    TTestForm* main = MakeForm("object main: TTestForm\n  OnShow = Shown\nend", {"Shown"});
+    Screen->SetIdleHandler([&, step = 0]() mutable {
+        if (step++ > 0)
+            return false;
+        win::PostMessage(main->HandleValue(), win::WM_SYSCOMMAND, win::SC_CLOSE);
+        return true;
+    });
+    App->Run();
+    EXPECT_TRUE(App->Terminated());
+    EXPECT_EQ(main->Calls, (std::vector<std::string>{"Shown"}));
+    EXPECT_EQ(App->ParamStr(0), "vorlin");
+    EXPECT_EQ(App->ParamStr(1), "");
+}
