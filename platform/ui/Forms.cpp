@@ -232,11 +232,11 @@ void TCustomForm::_ShowNow()
     win::ShowWindow(h, fWindowState == TWindowState::wsMaximized   ? win::SW_MAXIMIZE
                        : fWindowState == TWindowState::wsMinimized ? win::SW_MINIMIZE
                                                                    : win::SW_SHOW);
+    Perform(CM_SHOWINGCHANGED);
     if (fActiveControl && fActiveControl->CanFocus())
         fActiveControl->SetFocus();
     else if (TWinControl* first = FindNextControl(nullptr, true, true))
         first->SetFocus();
-    fShownOnce = true;
 }
 
 void TCustomForm::Show()
@@ -253,10 +253,26 @@ void TCustomForm::WndProc(TMessage& m)
 {
     switch (m.Msg) {
     case CM_VISIBLECHANGED:
-        if (!m.WParam && HandleAllocated())
+        if (!m.WParam && HandleAllocated() && win::IsWindowVisible(HandleValue())) {
             win::ShowWindow(HandleValue(), win::SW_HIDE);
+            Perform(CM_SHOWINGCHANGED);
+        }
         break;
     case win::WM_CLOSE: Close(); return;
+    case win::WM_GETMINMAXINFO:
+        TWinControl::WndProc(m);
+        if (auto* mmi = win::FromLParam<win::MINMAXINFO>(m.LParam)) {
+            // Constraints of 0 leave that side free.
+            if (fConstraints->MinWidth() > 0)
+                mmi->ptMinTrackSize.X = fConstraints->MinWidth();
+            if (fConstraints->MinHeight() > 0)
+                mmi->ptMinTrackSize.Y = fConstraints->MinHeight();
+            if (fConstraints->MaxWidth() > 0)
+                mmi->ptMaxTrackSize.X = fConstraints->MaxWidth();
+            if (fConstraints->MaxHeight() > 0)
+                mmi->ptMaxTrackSize.Y = fConstraints->MaxHeight();
+        }
+        return;
     case win::WM_ACTIVATE:
         TWinControl::WndProc(m);
         if (win::LOWORD(m.WParam) != win::WA_INACTIVE) {

@@ -118,7 +118,6 @@ private:
     TWinControl* fActiveControl = nullptr;
     TModalResult fModalResult = mrNone;
     bool fModal = false;
-    bool fShownOnce = false;
     TCanvas fCanvas;
 };
 
