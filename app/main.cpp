@@ -1,63 +1,73 @@
-// Entry of the desktop program. Until the framework and the main window
-// exist, it opens a plain window on the real display that says so.
-#include "platform/win/Window.h"
+// Entry of the desktop program. Until the main window exists, it shows a
+// placeholder form read from its stored definition.
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FormReader.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <cstdio>
 #include <exception>
 
+void RegisterEmbeddedDefinitions();
+
 using namespace vorlin;
-using namespace vorlin::win;
+using namespace vorlin::ui;
 
 namespace {
 
-LRESULT PlaceholderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, ps);
-        Rect r = GetClientRect(hwnd);
-        gfx::FontSpec font;
-        font.Family = "Segoe UI";
-        font.Height = -19;
-        dc->SetFont(font);
-        dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
-        dc->DrawText("Vorlin — the receiver base arrives with the main window.", r,
-                     gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-        EndPaint(hwnd, ps);
-        return 0;
+class TfrmPlaceholder : public TForm {
+public:
+    explicit TfrmPlaceholder(TComponent* owner) : TForm(owner)
+    {
+        ReadComponent(*this, FindDefinition("frmPlaceholder"));
     }
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    static const ClassInfo& StaticClass()
+    {
+        static const ClassInfo info = ClassBuilder<TfrmPlaceholder>("TfrmPlaceholder", &TForm::StaticClass()).Build();
+        return info;
     }
-}
+    const ClassInfo& Class() const override { return StaticClass(); }
+
+    std::any FindMethod(const std::string& name) const override
+    {
+        auto* self = const_cast<TfrmPlaceholder*>(this);
+        if (name == "btnAboutClick")
+            return TNotifyEvent([](TComponent*) {
+                MessageBox("Vorlin keeps a base of satellite receivers and their service codes.", Application->Title(),
+                           MB_OK | MB_ICONINFORMATION);
+            });
+        if (name == "btnCloseClick")
+            return TNotifyEvent([self](TComponent*) { self->Close(); });
+        return {};
+    }
+};
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     try {
-        Initialize(display::CreateSdlDisplay());
+        win::Initialize(display::CreateSdlDisplay());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorlin: %s\n", e.what());
         return 1;
     }
-    WNDCLASS cls;
-    cls.lpszClassName = "TfrmMain";
-    cls.lpfnWndProc = MakeWindowProc(&PlaceholderProc);
-    cls.hbrBackground = gfx::clBtnFace;
-    RegisterClass(cls);
-    Rect work = GetWorkArea();
-    int32_t width = 572 + 6, height = 590 + 6 + GetSystemMetrics(SM_CYCAPTION);
-    HWND main = CreateWindowEx(0, "TfrmMain", "Vorlin 0.9", WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                               work.Left + (work.Width() - width) / 2, work.Top + (work.Height() - height) / 2, width,
-                               height, {});
-    ShowWindow(main, SW_SHOW);
-    MSG msg;
-    while (GetMessage(msg)) {
-        TranslateMessage(msg);
-        DispatchMessage(msg);
+    RegisterStandardControls();
+    RegisterEmbeddedDefinitions();
+    int status = 0;
+    {
+        TApplication app;
+        app.Initialize(std::vector<std::string>(argv, argv + argc));
+        app.SetTitle("VESK Vorlin");
+        try {
+            app.AddForm(new TfrmPlaceholder(&app));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vorlin: %s\n", e.what());
+            status = 1;
+        }
+        if (status == 0)
+            app.Run();
     }
-    Shutdown();
-    return 0;
+    win::Shutdown();
+    return status;
 }

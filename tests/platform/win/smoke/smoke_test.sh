@@ -4,35 +4,12 @@
 # screen. Usage: smoke_test.sh PROGRAM
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "smoke: $*" >&2; exit 1; }
-
-# Xvfb picks a free display number and tells it on a file descriptor.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/../../../xvfb_session.sh"
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
-pids+=($app)
-
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Smoke$' 2>/dev/null | head -n1 || true)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { cat "$work/app.log" >&2; fail "the window did not appear"; }
+track $app
+window=$(wait_for_window '^Smoke$') || { cat "$work/app.log" >&2; fail "the window did not appear"; }
 sleep 0.5
 
 geometry() { xdotool getwindowgeometry --shell "$window"; }
