@@ -112,11 +112,8 @@ void RunMoveSizeLoop(HWND hwnd, uint32_t command, Point start)
     bool done = false;
     while (!done && IsWindow(hwnd) && GetCapture() == hwnd) {
         MSG msg;
-        if (!GetMessage(msg)) {
-            if (msg.message == WM_QUIT && !m.Starved)
-                PostQuitMessage(int32_t(msg.wParam));
+        if (!GetModalMessage(msg))
             break;
-        }
         bool released = IsButtonUp(msg.message);
         // The release point counts as the last move: a final motion may never be reported.
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE || released) {
@@ -188,9 +185,7 @@ void TrackCaptionButton(HWND hwnd, int32_t hit)
     bool done = false;
     while (!done && IsWindow(hwnd) && GetCapture() == hwnd) {
         MSG msg;
-        if (!GetMessage(msg)) {
-            if (msg.message == WM_QUIT && !m.Starved)
-                PostQuitMessage(int32_t(msg.wParam));
+        if (!GetModalMessage(msg)) {
             inside = false;
             break;
         }

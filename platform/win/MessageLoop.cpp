@@ -169,18 +169,26 @@ void ProcessPendingMessages()
     PresentAll();
 }
 
-bool RunModalLoop(const std::function<bool()>& done)
+bool GetModalMessage(MSG& msg)
 {
     Manager* m = Current();
     if (!m)
         return false;
+    if (GetMessage(msg))
+        return true;
+    if (msg.message == WM_QUIT && !m->Starved)
+        PostQuitMessage(int32_t(msg.wParam));
+    return false;
+}
+
+bool RunModalLoop(const std::function<bool()>& done)
+{
+    if (!Current())
+        return false;
     while (!done()) {
         MSG msg;
-        if (!GetMessage(msg)) {
-            if (msg.message == WM_QUIT && !m->Starved)
-                PostQuitMessage(int32_t(msg.wParam));
+        if (!GetModalMessage(msg))
             return done();
-        }
         TranslateMessage(msg);
         DispatchMessage(msg);
     }

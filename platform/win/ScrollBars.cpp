@@ -178,11 +178,8 @@ void TrackScrollBar(HWND hwnd, int32_t bar, Point screen)
     bool done = false;
     while (!done && IsWindow(hwnd) && GetCapture() == hwnd) {
         MSG msg;
-        if (!GetMessage(msg)) {
-            if (msg.message == WM_QUIT && !m.Starved)
-                PostQuitMessage(int32_t(msg.wParam));
+        if (!GetModalMessage(msg))
             break;
-        }
         if (msg.hwnd == hwnd && msg.message == WM_TIMER && msg.wParam == kRepeatTimer) {
             SetTimer(hwnd, kRepeatTimer, 55);
             Window* now = m.Find(hwnd);

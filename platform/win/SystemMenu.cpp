@@ -155,11 +155,8 @@ void ShowSystemMenu(HWND hwnd, Point screen)
     };
     while (!done && IsWindow(menu) && IsWindow(hwnd) && GetCapture() == menu) {
         MSG msg;
-        if (!GetMessage(msg)) {
-            if (msg.message == WM_QUIT && !Current()->Starved)
-                PostQuitMessage(int32_t(msg.wParam));
+        if (!GetModalMessage(msg))
             break;
-        }
         Point client = ScreenToClient(menu, msg.pt);
         switch (msg.message) {
         case WM_MOUSEMOVE: SetHot(menu, s, ItemAt(s, client)); continue;

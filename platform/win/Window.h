@@ -75,6 +75,10 @@ void ProcessPendingMessages();
 // posted again for the outer loop) or nothing more can arrive. Answers
 // whether done() held.
 bool RunModalLoop(const std::function<bool()>& done);
+// The next message for a nested loop that handles some messages itself.
+// False when the loop must end: the quit message (posted again for the
+// outer loop) or nothing more can arrive.
+bool GetModalMessage(MSG& msg);
 uint64_t GetTickCount();
 Point GetMessagePos();
 
