@@ -202,23 +202,26 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
 {
     auto v = std::make_shared<Value>();
     v->Line = lex.Peek().Line;
-    const Token& t = lex.Peek();
-    if (t.Kind == Tok::Number) {
-        std::string text = lex.Next().Text;
-        bool negative = text[0] == '-';
-        std::string digits = negative ? text.substr(1) : text;
+    const Tok kind = lex.Peek().Kind;
+    if (kind == Tok::Number) {
+        const Token number = lex.Next();
+        const std::string& text = number.Text;
+        const bool negative = text.size() > 1 && text.front() == '-';
+        const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
         try {
-            v->Number = digits[0] == '$' ? int64_t(std::stoull(digits.substr(1), nullptr, 16)) : std::stoll(digits);
+            bool hex = !digits.empty() && digits.front() == '$';
+            v->Number = hex ? int64_t(std::stoull(std::string(digits.substr(1)), nullptr, 16))
+                            : std::stoll(std::string(digits));
         } catch (...) {
             throw FormReadError(v->Line, "expected a number but found '" + text + "'");
         }
         if (negative)
             v->Number = -v->Number;
         v->Type = Value::Kind::Number;
-    } else if (t.Kind == Tok::String) {
+    } else if (kind == Tok::String) {
         v->Type = Value::Kind::String;
         v->Text = lex.Next().Text;
-    } else if (t.Kind == Tok::Ident) {
+    } else if (kind == Tok::Ident) {
         v->Type = Value::Kind::Ident;
         v->Text = lex.Next().Text;
     } else if (lex.IsSymbol("[")) {
