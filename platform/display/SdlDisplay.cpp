@@ -135,6 +135,9 @@ public:
             SDL_DestroyWindow(window);
         for (auto& [shape, cursor] : fCursors)
             SDL_FreeCursor(cursor);
+        // SDL_Quit gives Xlib its default handler back, which ends the
+        // program on an error still in flight: settle them first.
+        SyncX11(fX11);
         SDL_Quit();
     }
 
@@ -166,6 +169,8 @@ public:
             throw std::runtime_error(std::string("A window could not be created: ") + SDL_GetError());
         NativeId id = SDL_GetWindowID(window);
         fWindows[id] = window;
+        if (!fX11)
+            fX11 = X11ConnectionOf(window);
         return id;
     }
 
@@ -174,6 +179,7 @@ public:
         if (SDL_Window* w = Find(id)) {
             SDL_DestroyWindow(w);
             fWindows.erase(id);
+            SyncX11(fX11); // errors about the window's last requests come now, to our handler
         }
     }
 
@@ -438,6 +444,7 @@ private:
     std::map<CursorShape, SDL_Cursor*> fCursors;
     gfx::Point fLastMouse;
     bool fCaptured = false;
+    void* fX11 = nullptr; // the X connection, when the driver is X11
     static constexpr int kCapturePollMs = 10;
 };
 

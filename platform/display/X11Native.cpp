@@ -77,4 +77,19 @@ void InstallX11ErrorHandler()
     XSetErrorHandler(&IgnoreXErrors);
 }
 
+void* X11ConnectionOf(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.display;
+    return nullptr;
+}
+
+void SyncX11(void* connection)
+{
+    if (connection)
+        XSync(static_cast<Display*>(connection), False);
+}
+
 } // namespace vorlin::display

@@ -18,4 +18,9 @@ bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out);
 // Keeps X errors about windows that are already gone from ending the program.
 void InstallX11ErrorHandler();
 
+// The X connection behind a window (null elsewhere), and a round trip on
+// it, so that errors of requests already sent reach our handler.
+void* X11ConnectionOf(SDL_Window* window);
+void SyncX11(void* connection);
+
 } // namespace vorlin::display

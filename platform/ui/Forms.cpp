@@ -189,6 +189,91 @@ void TCustomForm::SetWindowState(TWindowState s)
                                                                     : win::SW_RESTORE);
 }
 
+void TCustomForm::SetAutoScroll(bool v)
+{
+    if (v == fAutoScroll)
+        return;
+    fAutoScroll = v;
+    if (!v)
+        ScrollTo({0, 0});
+    UpdateScrollRange();
+}
+
+void TCustomForm::UpdateScrollRange()
+{
+    if (!HandleAllocated() || fUpdatingScroll || HasState(csLoading))
+        return;
+    fUpdatingScroll = true;
+    // The extent of the controls as if nothing were scrolled.
+    int32_t right = 0, bottom = 0;
+    if (fAutoScroll)
+        for (TControl* c : Controls())
+            if (c->Visible() && c->Align() == TAlign::alNone) {
+                right = std::max(right, c->Left() + c->Width() + fScrollPos.X);
+                bottom = std::max(bottom, c->Top() + c->Height() + fScrollPos.Y);
+            }
+    // Showing one bar narrows the client area, which may call for the other: settle twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        gfx::Rect client = ClientRect();
+        for (int32_t bar : {win::SB_HORZ, win::SB_VERT}) {
+            int32_t extent = bar == win::SB_HORZ ? right : bottom;
+            int32_t page = bar == win::SB_HORZ ? client.Width() : client.Height();
+            win::SCROLLINFO si;
+            si.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+            si.nMin = 0;
+            si.nMax = std::max(0, extent - 1);
+            si.nPage = uint32_t(std::max(0, page));
+            si.nPos = bar == win::SB_HORZ ? fScrollPos.X : fScrollPos.Y;
+            win::SetScrollInfo(HandleValue(), bar, si, true);
+        }
+    }
+    // A larger client area may leave the controls scrolled too far.
+    gfx::Point pos{win::GetScrollPos(HandleValue(), win::SB_HORZ), win::GetScrollPos(HandleValue(), win::SB_VERT)};
+    fUpdatingScroll = false;
+    if (pos != fScrollPos)
+        ScrollTo(pos);
+}
+
+void TCustomForm::ScrollTo(gfx::Point position)
+{
+    if (position == fScrollPos)
+        return;
+    int32_t dx = fScrollPos.X - position.X, dy = fScrollPos.Y - position.Y;
+    fScrollPos = position;
+    for (TControl* c : Controls())
+        if (c->Align() == TAlign::alNone)
+            c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    if (HandleAllocated()) {
+        win::SetScrollPos(HandleValue(), win::SB_HORZ, position.X, true);
+        win::SetScrollPos(HandleValue(), win::SB_VERT, position.Y, true);
+        Invalidate();
+    }
+}
+
+void TCustomForm::_Scroll(int32_t bar, uint32_t request, int32_t thumb)
+{
+    win::SCROLLINFO si;
+    si.fMask = win::SIF_ALL;
+    win::GetScrollInfo(HandleValue(), bar, si);
+    int32_t pos = si.nPos;
+    int32_t page = int32_t(si.nPage);
+    switch (request) {
+    case win::SB_LINEUP: pos -= 8; break;
+    case win::SB_LINEDOWN: pos += 8; break;
+    case win::SB_PAGEUP: pos -= std::max(1, page); break;
+    case win::SB_PAGEDOWN: pos += std::max(1, page); break;
+    case win::SB_THUMBTRACK:
+    case win::SB_THUMBPOSITION: pos = thumb; break;
+    case win::SB_TOP: pos = si.nMin; break;
+    case win::SB_BOTTOM: pos = si.nMax; break;
+    default: return;
+    }
+    pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - std::max(page - 1, 0)));
+    gfx::Point target = fScrollPos;
+    (bar == win::SB_HORZ ? target.X : target.Y) = pos;
+    ScrollTo(target);
+}
+
 void TCustomForm::SetActiveControl(TWinControl* control)
 {
     fActiveControl = control;
@@ -229,6 +314,7 @@ void TCustomForm::_ShowNow()
         CentreOn(win::GetWorkArea());
     else if (fPosition == TPosition::poScreenCenter)
         CentreOn(win::CurrentDisplay().ScreenBounds());
+    UpdateScrollRange();
     win::ShowWindow(h, fWindowState == TWindowState::wsMaximized   ? win::SW_MAXIMIZE
                        : fWindowState == TWindowState::wsMinimized ? win::SW_MINIMIZE
                                                                    : win::SW_SHOW);
@@ -259,6 +345,22 @@ void TCustomForm::WndProc(TMessage& m)
         }
         break;
     case win::WM_CLOSE: Close(); return;
+    case win::WM_VSCROLL:
+    case win::WM_HSCROLL:
+        if (fAutoScroll) {
+            _Scroll(m.Msg == win::WM_VSCROLL ? win::SB_VERT : win::SB_HORZ, win::LOWORD(m.WParam),
+                    int16_t(win::HIWORD(m.WParam)));
+            return;
+        }
+        break;
+    case win::WM_SIZE:
+        TWinControl::WndProc(m);
+        UpdateScrollRange();
+        return;
+    case CM_CONTROLCHANGE:
+        TWinControl::WndProc(m);
+        UpdateScrollRange();
+        return;
     case win::WM_GETMINMAXINFO:
         TWinControl::WndProc(m);
         if (auto* mmi = win::FromLParam<win::MINMAXINFO>(m.LParam)) {

@@ -66,7 +66,12 @@ public:
     TWindowState WindowState() const;
     void SetWindowState(TWindowState s);
     bool AutoScroll() const { return fAutoScroll; }
-    void SetAutoScroll(bool v) { fAutoScroll = v; }
+    void SetAutoScroll(bool v);
+    // With AutoScroll, scroll bars appear when the controls reach past the
+    // client area, and scrolling moves the controls.
+    void UpdateScrollRange();
+    gfx::Point ScrollPosition() const { return fScrollPos; }
+    void ScrollTo(gfx::Point position);
     TSizeConstraints* Constraints() const { return fConstraints.get(); }
     TWinControl* ActiveControl() const { return fActiveControl; }
     void SetActiveControl(TWinControl* control);
@@ -106,6 +111,7 @@ protected:
 
 private:
     void _ShowNow();
+    void _Scroll(int32_t bar, uint32_t request, int32_t thumb);
     bool _Broadcast(TWinControl& container, TMessage& m);
 
     TBorderStyle fBorderStyle = TBorderStyle::bsSizeable;
@@ -113,6 +119,8 @@ private:
     TPosition fPosition = TPosition::poDesigned;
     bool fKeyPreview = false;
     bool fAutoScroll = false;
+    gfx::Point fScrollPos;
+    bool fUpdatingScroll = false;
     TWindowState fWindowState = TWindowState::wsNormal;
     std::unique_ptr<TSizeConstraints> fConstraints;
     TWinControl* fActiveControl = nullptr;

@@ -294,3 +294,31 @@ TEST_F(FormTest, ClosingTheMainFormEndsTheLoop)
     EXPECT_EQ(App->ParamStr(0), "vorlin");
     EXPECT_EQ(App->ParamStr(1), "");
 }
+
+TEST_F(FormTest, AutoScrollShowsBarsAndMovesTheControls)
+{
+    TTestForm* form = MakeForm(R"(object f: TTestForm
+  BorderStyle = bsSingle
+  AutoScroll = True
+  ClientWidth = 200
+  ClientHeight = 150
+  object far: TButton
+    Left = 20
+    Top = 300
+  end
+end)");
+    form->Show();
+    HWND h = form->HandleValue();
+    auto* far = dynamic_cast<TControl*>(form->FindComponent("far"));
+    EXPECT_TRUE(win::GetWindowLong(h, win::GWL_STYLE) & win::WS_VSCROLL) << "the button lies below the client area";
+    EXPECT_FALSE(win::GetWindowLong(h, win::GWL_STYLE) & win::WS_HSCROLL);
+    win::SendMessage(h, win::WM_VSCROLL, win::SB_PAGEDOWN);
+    EXPECT_EQ(form->ScrollPosition().Y, 150);
+    EXPECT_EQ(far->Top(), 150);
+    win::SendMessage(h, win::WM_VSCROLL, win::SB_BOTTOM);
+    EXPECT_EQ(far->Top() + far->Height(), form->ClientHeight()) << "scrolled to the end the button is at the bottom";
+    win::SendMessage(h, win::WM_VSCROLL, win::SB_TOP);
+    EXPECT_EQ(far->Top(), 300);
+    form->SetAutoScroll(false);
+    EXPECT_FALSE(win::GetWindowLong(h, win::GWL_STYLE) & win::WS_VSCROLL);
+}
