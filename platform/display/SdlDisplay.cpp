@@ -111,6 +111,10 @@ public:
         if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
             throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
                                      "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
+        // Our X error handler goes in before SDL's, so that SDL falls back to
+        // it and gives it back at SDL_Quit, when its own second connection
+        // (for wake-ups) is closed and may still report an error.
+        InstallX11ErrorHandler();
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw std::runtime_error(std::string("No display is available (") + SDL_GetError()
                                      + "). Vorlin needs a graphical desktop: start it from an X11 or Wayland session.");
@@ -124,8 +128,6 @@ public:
             throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
                                      "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
         }
-        if (driver && !std::strcmp(driver, "x11"))
-            InstallX11ErrorHandler();
         SDL_StartTextInput();
     }
 
@@ -135,9 +137,6 @@ public:
             SDL_DestroyWindow(window);
         for (auto& [shape, cursor] : fCursors)
             SDL_FreeCursor(cursor);
-        // SDL_Quit gives Xlib its default handler back, which ends the
-        // program on an error still in flight: settle them first.
-        SyncX11(fX11);
         SDL_Quit();
     }
 
@@ -169,8 +168,6 @@ public:
             throw std::runtime_error(std::string("A window could not be created: ") + SDL_GetError());
         NativeId id = SDL_GetWindowID(window);
         fWindows[id] = window;
-        if (!fX11)
-            fX11 = X11ConnectionOf(window);
         return id;
     }
 
@@ -179,7 +176,6 @@ public:
         if (SDL_Window* w = Find(id)) {
             SDL_DestroyWindow(w);
             fWindows.erase(id);
-            SyncX11(fX11); // errors about the window's last requests come now, to our handler
         }
     }
 
@@ -444,7 +440,6 @@ private:
     std::map<CursorShape, SDL_Cursor*> fCursors;
     gfx::Point fLastMouse;
     bool fCaptured = false;
-    void* fX11 = nullptr; // the X connection, when the driver is X11
     static constexpr int kCapturePollMs = 10;
 };
 

@@ -3,10 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
-#ifdef VORLIN_HAVE_XSHAPE
-#include <X11/extensions/shape.h>
-#endif
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <vector>
 
@@ -14,7 +12,6 @@ namespace vorlin::display {
 
 void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape)
 {
-#ifdef VORLIN_HAVE_XSHAPE
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
@@ -33,10 +30,6 @@ void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape)
                                 YXBanded);
     }
     XFlush(display);
-#else
-    (void)window;
-    (void)shape;
-#endif
 }
 
 bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out)
@@ -75,21 +68,6 @@ int IgnoreXErrors(Display*, XErrorEvent* error)
 void InstallX11ErrorHandler()
 {
     XSetErrorHandler(&IgnoreXErrors);
-}
-
-void* X11ConnectionOf(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        return info.info.x11.display;
-    return nullptr;
-}
-
-void SyncX11(void* connection)
-{
-    if (connection)
-        XSync(static_cast<Display*>(connection), False);
 }
 
 } // namespace vorlin::display

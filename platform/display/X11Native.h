@@ -15,12 +15,8 @@ void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape);
 // The pointer's screen position; false where it cannot be asked.
 bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out);
 
-// Keeps X errors about windows that are already gone from ending the program.
+// Keeps X errors about windows that are already gone from ending the
+// program. Installed before SDL starts, SDL falls back to it and restores it.
 void InstallX11ErrorHandler();
-
-// The X connection behind a window (null elsewhere), and a round trip on
-// it, so that errors of requests already sent reach our handler.
-void* X11ConnectionOf(SDL_Window* window);
-void SyncX11(void* connection);
 
 } // namespace vorlin::display

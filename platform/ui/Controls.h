@@ -275,6 +275,10 @@ protected:
     void PaintHandler(gfx::DeviceContext* dc);
     // Paints the graphic children over what the control painted.
     void PaintControls(gfx::DeviceContext* dc);
+    // A key or character the control itself acts on, after the key events
+    // had their say and before the form takes Tab, Enter and Escape.
+    virtual bool HandleKey(uint32_t, uint32_t) { return false; }
+    virtual bool HandleChar(char32_t) { return false; }
     virtual bool KeyDown(uint32_t& key, uint32_t shift);
     virtual bool KeyPress(char32_t& key);
     virtual bool KeyUp(uint32_t& key, uint32_t shift);

@@ -522,7 +522,7 @@ void TWinControl::WndProc(TMessage& m)
     case win::WM_KEYDOWN:
     case win::WM_SYSKEYDOWN: {
         auto key = uint32_t(m.WParam);
-        if (KeyDown(key, CurrentShift()))
+        if (KeyDown(key, CurrentShift()) || HandleKey(key, CurrentShift()))
             return;
         // Tab, Enter and Escape belong to the form unless the control wants them.
         if (TCustomForm* form = GetParentForm(); form && form != this
@@ -542,7 +542,7 @@ void TWinControl::WndProc(TMessage& m)
     }
     case win::WM_CHAR: {
         auto key = char32_t(m.WParam);
-        if (KeyPress(key))
+        if (KeyPress(key) || HandleChar(key))
             return;
         m.WParam = key;
         break;
