@@ -1,5 +1,7 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/ui/Memo.h"
+
 #include "platform/gfx/Utf8.h"
 
 #include <cwctype>
@@ -45,6 +47,7 @@ const ClassInfo& TEdit::StaticClass()
 void RegisterEditControls()
 {
     RegisterClass(TEdit::StaticClass());
+    RegisterClass(TMemo::StaticClass());
 }
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner)
@@ -102,7 +105,7 @@ void TCustomEdit::SetText(const std::string& text)
 {
     if (fSettingText)
         return;
-    std::u32string chars = gfx::DecodeUtf8(text);
+    std::u32string chars = DecodeText(text);
     if (chars == fChars && text == Text())
         return;
     fChars = std::move(chars);
@@ -117,8 +120,18 @@ void TCustomEdit::SetText(const std::string& text)
 void TCustomEdit::_SyncText()
 {
     fSettingText = true;
-    TWinControl::SetText(gfx::EncodeUtf8(fChars));
+    TWinControl::SetText(EncodeText(fChars));
     fSettingText = false;
+}
+
+std::string TCustomEdit::EncodeText(const std::u32string& chars) const
+{
+    return gfx::EncodeUtf8(chars);
+}
+
+std::u32string TCustomEdit::DecodeText(const std::string& text) const
+{
+    return gfx::DecodeUtf8(text);
 }
 
 void TCustomEdit::Change()
@@ -142,7 +155,7 @@ std::string TCustomEdit::SelText() const
 
 void TCustomEdit::SetSelText(const std::string& text)
 {
-    _Replace(gfx::DecodeUtf8(text), true);
+    _Replace(DecodeText(text), true);
 }
 
 void TCustomEdit::Select(int32_t anchor, int32_t caret)
@@ -150,7 +163,7 @@ void TCustomEdit::Select(int32_t anchor, int32_t caret)
     int32_t n = int32_t(fChars.size());
     fAnchor = std::clamp(anchor, 0, n);
     fCaret = std::clamp(caret, 0, n);
-    _ScrollToCaret();
+    ScrollToCaret();
     _Blink(true);
     Invalidate();
 }
@@ -174,7 +187,7 @@ void TCustomEdit::_Replace(const std::u32string& with, bool recordUndo)
     fCaret = fAnchor = int32_t(start + insert.size());
     fModified = true;
     _SyncText();
-    _ScrollToCaret();
+    ScrollToCaret();
     _Blink(true);
     Invalidate();
     Change();
@@ -192,7 +205,7 @@ void TCustomEdit::Undo()
     fUndoChars = current;
     fUndoCaret = caret;
     _SyncText();
-    _ScrollToCaret();
+    ScrollToCaret();
     Invalidate();
     Change();
 }
@@ -217,9 +230,9 @@ void TCustomEdit::PasteFromClipboard()
 {
     if (fReadOnly)
         return;
-    std::u32string text = gfx::DecodeUtf8(win::GetClipboardText());
+    std::u32string text = DecodeText(win::GetClipboardText());
     // One line: the paste ends at the first line break.
-    size_t end = text.find_first_of(U"\r\n");
+    size_t end = SingleLine() ? text.find_first_of(U"\r\n") : std::u32string::npos;
     if (end != std::u32string::npos)
         text.resize(end);
     _Replace(text, true);
@@ -254,7 +267,7 @@ int32_t TCustomEdit::CharAt(int32_t x) const
     return int32_t(shown.size());
 }
 
-void TCustomEdit::_ScrollToCaret()
+void TCustomEdit::ScrollToCaret()
 {
     Rect area = _TextArea();
     int32_t x = _X(fCaret);
@@ -423,7 +436,7 @@ void TCustomEdit::WndProc(TMessage& m)
         fSelecting = true;
         TWinControl::WndProc(m); // takes the focus
         gfx::Point p = win::PointFromLParam(m.LParam);
-        int32_t at = CharAt(p.X);
+        int32_t at = IndexAt(p);
         if (m.Msg == win::WM_LBUTTONDBLCLK) {
             int32_t left = at, right = at;
             while (left > 0 && IsWordChar(fChars[size_t(left - 1)]))
@@ -439,7 +452,7 @@ void TCustomEdit::WndProc(TMessage& m)
     }
     case win::WM_MOUSEMOVE:
         if (fSelecting && win::GetCapture() == HandleValue()) {
-            Select(fAnchor, CharAt(win::GET_X_LPARAM(m.LParam)));
+            Select(fAnchor, IndexAt(win::PointFromLParam(m.LParam)));
             return;
         }
         break;
@@ -466,7 +479,7 @@ void TCustomEdit::WndProc(TMessage& m)
             Select(int32_t(m.WParam), int32_t(m.LParam));
         return;
     case EM_REPLACESEL:
-        _Replace(gfx::DecodeUtf8(m.LParam ? reinterpret_cast<const char*>(m.LParam) : ""), m.WParam != 0);
+        _Replace(DecodeText(m.LParam ? reinterpret_cast<const char*>(m.LParam) : ""), m.WParam != 0);
         return;
     case EM_LIMITTEXT: SetMaxLength(int32_t(m.WParam)); return;
     case EM_CANUNDO: m.Result = fCanUndo ? 1 : 0; return;

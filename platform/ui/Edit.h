@@ -72,19 +72,31 @@ protected:
     bool HandleChar(char32_t c) override;
     int32_t CharAt(int32_t x) const; // the caret position nearest to a client x
 
-private:
-    void _Replace(const std::u32string& with, bool recordUndo);
-    void _SyncText();
-    int32_t _X(int32_t index) const; // client x of a caret position
+    // What a multi-line descendant changes: how text is stored and shown.
+    virtual std::string EncodeText(const std::u32string& chars) const;
+    virtual std::u32string DecodeText(const std::string& text) const;
+    virtual bool SingleLine() const { return true; }
+    // The caret position nearest to a client point, and the caret's top-left.
+    virtual int32_t IndexAt(gfx::Point p) const { return CharAt(p.X); }
+    virtual gfx::Point CaretXY(int32_t index) const { return {_X(index), _TextArea().Top}; }
+    virtual void ScrollToCaret();
+    // Replaces the selection (limits and undo as for typing).
+    void Replace(const std::u32string& with) { _Replace(with, true); }
+    gfx::Rect _TextArea() const;
     int32_t _WordLeft(int32_t from) const;
     int32_t _WordRight(int32_t from) const;
-    void _ScrollToCaret();
     void _Blink(bool restart);
-    gfx::Rect _TextArea() const;
+    bool CaretShown() const { return fCaretShown; }
 
     std::u32string fChars;
     int32_t fCaret = 0;
     int32_t fAnchor = 0;
+
+private:
+    void _Replace(const std::u32string& with, bool recordUndo);
+    void _SyncText();
+    int32_t _X(int32_t index) const; // client x of a caret position
+
     int32_t fScroll = 0;
     int32_t fMaxLength = 0;
     bool fReadOnly = false;

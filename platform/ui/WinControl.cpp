@@ -524,12 +524,15 @@ void TWinControl::WndProc(TMessage& m)
         auto key = uint32_t(m.WParam);
         if (KeyDown(key, CurrentShift()) || HandleKey(key, CurrentShift()))
             return;
-        // Tab, Enter and Escape belong to the form unless the control wants them.
+        // Tab, Enter and Escape belong to the form unless the control wants
+        // them (DLGC_WANTTAB 0x2 for Tab, DLGC_WANTALLKEYS 0x4 for Enter).
         if (TCustomForm* form = GetParentForm(); form && form != this
-            && (key == win::VK_TAB || key == win::VK_RETURN || key == win::VK_ESCAPE)
-            && !(win::SendMessage(fHandle, win::WM_GETDLGCODE, 0, 0) & 0x4 /* wants all keys */)
-            && form->Perform(CM_DIALOGKEY, key, 0))
-            return;
+            && (key == win::VK_TAB || key == win::VK_RETURN || key == win::VK_ESCAPE)) {
+            LRESULT wants = win::SendMessage(fHandle, win::WM_GETDLGCODE, 0, 0);
+            bool own = (key == win::VK_TAB && (wants & 0x2)) || (key == win::VK_RETURN && (wants & 0x4));
+            if (!own && form->Perform(CM_DIALOGKEY, key, 0))
+                return;
+        }
         m.WParam = key;
         break;
     }
