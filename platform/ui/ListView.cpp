@@ -1,0 +1,675 @@
+#include "platform/ui/ListView.h"
+
+#include "platform/ui/Forms.h"
+
+#include <utility>
+
+namespace vorlin::ui {
+
+using gfx::Rect;
+
+namespace {
+
+// Posted to the list view to do, once, what a burst of item changes needs.
+constexpr UINT kDeferredUpdate = win::CM_BASE + 200;
+// Posted to free the in-place editor outside of its own handlers.
+constexpr UINT kFreeEditor = win::CM_BASE + 201;
+
+int32_t HeaderHeight(const TFont& font)
+{
+    TCanvas measure;
+    measure.Font().Assign(font);
+    return measure.TextHeight("Wy") + 6;
+}
+
+TCustomListView* OwnerOfHeader(HWND header)
+{
+    return dynamic_cast<TCustomListView*>(FindControl(win::GetParent(header)));
+}
+
+// The header's own window procedure: it paints the owner's columns.
+LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg != win::WM_PAINT && msg != win::WM_PRINTCLIENT)
+        return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    win::PAINTSTRUCT ps;
+    gfx::DeviceContext* dc = msg == win::WM_PAINT ? win::BeginPaint(hwnd, ps) : reinterpret_cast<gfx::DeviceContext*>(wParam);
+    TCustomListView* list = OwnerOfHeader(hwnd);
+    if (dc && list) {
+        Rect r = win::GetClientRect(hwnd);
+        dc->FillRect(r, gfx::clBtnFace);
+        dc->SetFont(list->Font()->Spec());
+        dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
+        dc->SetTextColor(gfx::clBtnText);
+        int32_t x = -win::GetScrollPos(win::GetParent(hwnd), win::SB_HORZ);
+        for (int i = 0; i < list->Columns()->Count(); ++i) {
+            TListColumn* c = (*list->Columns())[i];
+            if (c->Width() <= 0)
+                continue;
+            Rect cell{x, 0, x + c->Width(), r.Bottom};
+            DrawEdge3D(*dc, cell, true);
+            Rect text = cell.Inflated(-6, 0);
+            uint32_t align = c->Alignment() == TAlignment::taCenter        ? uint32_t(gfx::DT_CENTER)
+                             : c->Alignment() == TAlignment::taRightJustify ? uint32_t(gfx::DT_RIGHT)
+                                                                            : 0u;
+            dc->DrawText(c->Caption(), text, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | align);
+            x += c->Width();
+        }
+        if (x < r.Right)
+            DrawEdge3D(*dc, {x, 0, r.Right + 2, r.Bottom}, true);
+    }
+    if (msg == win::WM_PAINT)
+        win::EndPaint(hwnd, ps);
+    return 0;
+}
+
+} // namespace
+
+// --- columns ---
+
+const ClassInfo& TListColumn::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TListColumn>("TListColumn", &TPersistent::StaticClass())
+            .Enum("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment,
+                  {"taLeftJustify", "taRightJustify", "taCenter"}, TAlignment::taLeftJustify)
+            .String("Caption", &TListColumn::Caption, &TListColumn::SetCaption)
+            .Int("Width", &TListColumn::Width, &TListColumn::SetWidth, 50)
+            .Build();
+    return info;
+}
+
+void TListColumn::SetCaption(const std::string& c)
+{
+    fCaption = c;
+    if (fOwner)
+        fOwner->ColumnsChanged();
+}
+
+void TListColumn::SetWidth(int32_t w)
+{
+    fWidth = std::max(0, w);
+    if (fOwner)
+        fOwner->ColumnsChanged();
+}
+
+void TListColumn::SetAlignment(TAlignment a)
+{
+    fAlignment = a;
+    if (fOwner)
+        fOwner->ColumnsChanged();
+}
+
+const ClassInfo& TListColumns::StaticClass()
+{
+    static const ClassInfo info = [] {
+        ClassInfo i;
+        i.Name = "TListColumns";
+        i.Parent = &TCollection::StaticClass();
+        return i;
+    }();
+    return info;
+}
+
+TListColumn* TListColumns::Add()
+{
+    fColumns.push_back(std::make_unique<TListColumn>());
+    fColumns.back()->fOwner = fOwner;
+    fOwner->ColumnsChanged();
+    return fColumns.back().get();
+}
+
+void TListColumns::ClearItems()
+{
+    fColumns.clear();
+    fOwner->ColumnsChanged();
+}
+
+// --- items ---
+
+int TListItems::Count() const
+{
+    return fOwner->ItemCount();
+}
+
+TListItem* TListItems::Add()
+{
+    auto item = std::make_unique<TListItem>();
+    item->Index = int(fItems.size());
+    fItems.push_back(std::move(item));
+    fOwner->ItemsChanged();
+    return fItems.back().get();
+}
+
+TListItem* TListItems::operator[](int i) const
+{
+    return fOwner->ItemAt(i);
+}
+
+void TListItems::Clear()
+{
+    if (fItems.empty())
+        return;
+    fItems.clear();
+    fOwner->ItemsChanged();
+}
+
+void TListItems::Delete(int index)
+{
+    if (index < 0 || index >= int(fItems.size()))
+        throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+    fItems.erase(fItems.begin() + index);
+    for (size_t i = size_t(index); i < fItems.size(); ++i)
+        fItems[i]->Index = int(i);
+    fOwner->ItemsChanged();
+}
+
+void TListItems::BeginUpdate()
+{
+    ++fOwner->fUpdating;
+}
+
+void TListItems::EndUpdate()
+{
+    if (fOwner->fUpdating > 0 && --fOwner->fUpdating == 0 && fOwner->fChangedWhileUpdating) {
+        fOwner->fChangedWhileUpdating = false;
+        fOwner->ItemsChanged();
+    }
+}
+
+// --- the list view ---
+
+const ClassInfo& TCustomListView::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TCustomListView>("TCustomListView", &TWinControl::StaticClass())
+            .Object("Columns", &TCustomListView::Columns)
+            .Bool("OwnerData", &TCustomListView::OwnerData, &TCustomListView::SetOwnerData, false)
+            .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
+            .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
+            .Bool("ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders, true)
+            .Enum("ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle,
+                  {"vsIcon", "vsSmallIcon", "vsList", "vsReport"}, TViewStyle::vsIcon)
+            .Event("OnCustomDraw", &TCustomListView::OnCustomDraw)
+            .Event("OnData", &TCustomListView::OnData)
+            .Event("OnEdited", &TCustomListView::OnEdited)
+            .Event("OnSelectItem", &TCustomListView::OnSelectItem)
+            .Build();
+    return info;
+}
+
+const ClassInfo& TListView::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TListView>("TListView", &TCustomListView::StaticClass()).Creatable().Build();
+    return info;
+}
+
+void RegisterListControls()
+{
+    RegisterClass(TListView::StaticClass());
+    if (win::IsInitialized() && !win::IsClassRegistered(kHeaderClass)) {
+        win::WNDCLASS cls;
+        cls.lpszClassName = kHeaderClass;
+        cls.lpfnWndProc = win::MakeWindowProc(&HeaderProc);
+        win::RegisterClass(cls);
+    }
+}
+
+TCustomListView::TCustomListView(TComponent* owner)
+    : TWinControl(owner), fColumns(std::make_unique<TListColumns>(this)), fItems(this)
+{
+    SetBounds(0, 0, 250, 150);
+    SetTabStop(true);
+    SetColor(gfx::clWindow);
+}
+
+TCustomListView::~TCustomListView()
+{
+    BeginDestroy();
+    DestroyComponents(); // the editor, while the list is whole
+}
+
+void TCustomListView::CreateParams(CreateParamsInfo& p)
+{
+    TWinControl::CreateParams(p);
+    p.ExStyle |= win::WS_EX_CLIENTEDGE;
+}
+
+void TCustomListView::CreateWnd()
+{
+    TWinControl::CreateWnd();
+    if (!win::IsClassRegistered(kHeaderClass))
+        RegisterListControls();
+    fHeader = win::CreateWindowEx(0, kHeaderClass, "", win::WS_CHILD, 0, 0, 10, 10, HandleValue());
+    _PlaceHeader();
+    _UpdateScrollBars();
+}
+
+void TCustomListView::_PlaceHeader()
+{
+    if (!win::IsWindow(fHeader))
+        return;
+    bool show = fViewStyle == TViewStyle::vsReport && fShowHeaders;
+    Rect client = win::GetClientRect(HandleValue());
+    win::SetWindowPos(fHeader, win::kInsertTop, 0, 0, client.Width(), HeaderHeight(*Font()),
+                      win::SWP_NOACTIVATE | win::SWP_NOZORDER | (show ? win::SWP_SHOWWINDOW : win::SWP_HIDEWINDOW));
+}
+
+Rect TCustomListView::ItemsArea() const
+{
+    Rect r = ClientRect();
+    if (fViewStyle == TViewStyle::vsReport && fShowHeaders)
+        r.Top += HeaderHeight(*Font());
+    return r;
+}
+
+void TCustomListView::SetViewStyle(TViewStyle v)
+{
+    if (v == fViewStyle)
+        return;
+    fViewStyle = v;
+    _PlaceHeader();
+    ItemsChanged();
+}
+
+void TCustomListView::SetShowColumnHeaders(bool v)
+{
+    if (v == fShowHeaders)
+        return;
+    fShowHeaders = v;
+    _PlaceHeader();
+    ItemsChanged();
+}
+
+void TCustomListView::SetRowSelect(bool v)
+{
+    fRowSelect = v;
+    Invalidate();
+}
+
+void TCustomListView::SetOwnerData(bool v)
+{
+    fOwnerData = v;
+    ItemsChanged();
+}
+
+void TCustomListView::SetItemCount(int count)
+{
+    fOwnerCount = std::max(0, count);
+    ItemsChanged();
+}
+
+int TCustomListView::ItemCount() const
+{
+    return fOwnerData ? fOwnerCount : int(fItems.fItems.size());
+}
+
+TListItem* TCustomListView::ItemAt(int index)
+{
+    if (index < 0 || index >= ItemCount())
+        return nullptr;
+    if (!fOwnerData)
+        return fItems.fItems[size_t(index)].get();
+    // Owner data: one item, filled on demand.
+    fDataItem = TListItem{};
+    fDataItem.Index = index;
+    if (OnData)
+        OnData(this, &fDataItem);
+    return &fDataItem;
+}
+
+TListItem* TCustomListView::Selected()
+{
+    return ItemAt(fSelected);
+}
+
+int TCustomListView::RowHeight() const
+{
+    TCanvas measure;
+    measure.Font().Assign(*Font());
+    return measure.TextHeight("Wy") + 3;
+}
+
+int TCustomListView::VisibleRowCount() const
+{
+    return std::max(1, ItemsArea().Height() / RowHeight());
+}
+
+void TCustomListView::ColumnsChanged()
+{
+    if (HandleAllocated() && win::IsWindow(fHeader))
+        win::InvalidateRect(fHeader, nullptr, true);
+    ItemsChanged();
+}
+
+void TCustomListView::ItemsChanged()
+{
+    if (fUpdating > 0) {
+        fChangedWhileUpdating = true;
+        return;
+    }
+    int count = ItemCount();
+    if (fSelected >= count)
+        fSelected = -1;
+    // A burst of changes (a list refilled row by row) is shown once.
+    if (HandleAllocated() && !HasState(csDestroying) && !fUpdatePosted) {
+        fUpdatePosted = true;
+        win::PostMessage(HandleValue(), kDeferredUpdate);
+    }
+}
+
+void TCustomListView::_UpdateScrollBars()
+{
+    if (!HandleAllocated())
+        return;
+    int count = ItemCount();
+    int visible = VisibleRowCount();
+    fTop = std::clamp(fTop, 0, std::max(0, count - visible));
+    win::SCROLLINFO si;
+    si.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(0, count - 1);
+    si.nPage = uint32_t(visible);
+    si.nPos = fTop;
+    win::SetScrollInfo(HandleValue(), win::SB_VERT, si, true);
+    int32_t total = 0;
+    if (fViewStyle == TViewStyle::vsReport)
+        for (int i = 0; i < fColumns->Count(); ++i)
+            total += (*fColumns)[i]->Width();
+    win::SCROLLINFO h;
+    h.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+    h.nMax = std::max(0, total - 1);
+    h.nPage = uint32_t(std::max(0, ItemsArea().Width()));
+    h.nPos = fScrollX;
+    fScrollX = win::SetScrollInfo(HandleValue(), win::SB_HORZ, h, true);
+    _PlaceHeader();
+}
+
+void TCustomListView::Scroll(int rows)
+{
+    int most = std::max(0, ItemCount() - VisibleRowCount());
+    int top = std::clamp(fTop + rows, 0, most);
+    if (top == fTop)
+        return;
+    fTop = top;
+    if (HandleAllocated())
+        win::SetScrollPos(HandleValue(), win::SB_VERT, fTop, true);
+    Invalidate();
+}
+
+void TCustomListView::MakeVisible(int index)
+{
+    if (index < fTop)
+        Scroll(index - fTop);
+    else if (index >= fTop + VisibleRowCount())
+        Scroll(index - (fTop + VisibleRowCount()) + 1);
+}
+
+void TCustomListView::_Select(int index)
+{
+    if (index == fSelected)
+        return;
+    int old = fSelected;
+    fSelected = index;
+    // The item losing the selection is told first, then the one gaining it.
+    if (old >= 0 && OnSelectItem)
+        if (TListItem* item = ItemAt(old))
+            OnSelectItem(this, item, false);
+    if (index >= 0 && OnSelectItem)
+        if (TListItem* item = ItemAt(index))
+            OnSelectItem(this, item, true);
+    Invalidate();
+}
+
+void TCustomListView::SetItemIndex(int index)
+{
+    if (index < -1 || index >= ItemCount())
+        index = -1;
+    _Select(index);
+    if (index >= 0)
+        MakeVisible(index);
+}
+
+int TCustomListView::_RowAt(gfx::Point p) const
+{
+    Rect area = ItemsArea();
+    if (!area.Contains(p))
+        return -1;
+    int row = fTop + (p.Y - area.Top) / RowHeight();
+    return row < ItemCount() ? row : -1;
+}
+
+bool TCustomListView::CustomDraw(gfx::DeviceContext& dc, CustomDrawStage stage, int, const Rect& area)
+{
+    if (stage == CustomDrawStage::PrePaint && OnCustomDraw) {
+        bool defaultDraw = true;
+        OnCustomDraw(this, area, defaultDraw);
+        (void)dc;
+        return defaultDraw;
+    }
+    return true;
+}
+
+void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& row)
+{
+    TListItem* item = ItemAt(index);
+    if (!item || !CustomDraw(dc, CustomDrawStage::ItemPrePaint, index, row))
+        return;
+    bool selected = index == fSelected;
+    bool focused = Focused();
+    Color selBack = focused ? gfx::clHighlight : gfx::clBtnFace;
+    Color selText = focused ? gfx::clHighlightText : gfx::clBtnText;
+    int32_t x = row.Left - fScrollX;
+    int columns = fViewStyle == TViewStyle::vsReport ? std::max(1, fColumns->Count()) : 1;
+    for (int c = 0; c < columns; ++c) {
+        int32_t width = fViewStyle == TViewStyle::vsReport && fColumns->Count() > 0 ? (*fColumns)[c]->Width()
+                                                                                    : row.Width();
+        if (width <= 0)
+            continue;
+        const std::string& text = c == 0 ? item->Caption
+                                  : size_t(c - 1) < item->SubItems.size() ? item->SubItems[size_t(c - 1)]
+                                                                          : std::string();
+        Rect cell{x, row.Top, x + width, row.Bottom};
+        Rect textBox = cell.Inflated(-4, 0);
+        TAlignment align = fViewStyle == TViewStyle::vsReport && fColumns->Count() > 0 ? (*fColumns)[c]->Alignment()
+                                                                                      : TAlignment::taLeftJustify;
+        uint32_t flags = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX
+                         | (align == TAlignment::taCenter        ? uint32_t(gfx::DT_CENTER)
+                            : align == TAlignment::taRightJustify ? uint32_t(gfx::DT_RIGHT)
+                                                                  : 0u);
+        bool highlight = selected && (fRowSelect || c == 0);
+        if (highlight) {
+            Rect back = cell;
+            if (!fRowSelect) {
+                Rect measured = textBox;
+                dc.DrawText(text, measured, flags | gfx::DT_CALCRECT);
+                back.Right = std::min(cell.Right, textBox.Left + measured.Width() + 4);
+                back.Left = cell.Left + 1;
+            }
+            dc.FillRect(back, selBack);
+        }
+        dc.SetTextColor(highlight ? selText : (Enabled() ? Font()->FontColor() : gfx::clGrayText));
+        dc.DrawText(text, textBox, flags);
+        x += width;
+    }
+    if (selected && focused)
+        dc.DrawFocusRect(fRowSelect ? Rect{row.Left - fScrollX, row.Top, x, row.Bottom} : row);
+}
+
+void TCustomListView::PaintWindow(gfx::DeviceContext* dc)
+{
+    Rect area = ItemsArea();
+    if (CustomDraw(*dc, CustomDrawStage::PrePaint, -1, area))
+        dc->FillRect(ClientRect(), GetColor());
+    dc->SaveState();
+    dc->IntersectClipRect(area);
+    dc->SetFont(Font()->Spec());
+    dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
+    int rh = RowHeight();
+    int count = ItemCount();
+    for (int i = fTop; i < count; ++i) {
+        int32_t y = area.Top + (i - fTop) * rh;
+        if (y >= area.Bottom)
+            break;
+        _PaintRow(*dc, i, {area.Left, y, area.Right, y + rh});
+    }
+    dc->RestoreState();
+    CustomDraw(*dc, CustomDrawStage::PostPaint, -1, area);
+}
+
+bool TCustomListView::HandleKey(uint32_t key, uint32_t)
+{
+    int count = ItemCount();
+    if (count == 0)
+        return false;
+    int page = std::max(1, VisibleRowCount() - 1);
+    int target = fSelected;
+    switch (key) {
+    case win::VK_UP: target = std::max(0, fSelected - 1); break;
+    case win::VK_DOWN: target = std::min(count - 1, fSelected + 1); break;
+    case win::VK_PRIOR: target = std::max(0, fSelected - page); break;
+    case win::VK_NEXT: target = std::min(count - 1, (fSelected < 0 ? 0 : fSelected) + page); break;
+    case win::VK_HOME: target = 0; break;
+    case win::VK_END: target = count - 1; break;
+    case win::VK_F2:
+        if (!fReadOnly && fSelected >= 0)
+            EditCaption(fSelected);
+        return true;
+    default: return false;
+    }
+    SetItemIndex(target);
+    return true;
+}
+
+void TCustomListView::EditCaption(int index)
+{
+    if (fReadOnly || index < 0 || index >= ItemCount() || !HandleAllocated())
+        return;
+    EndEdit(true);
+    MakeVisible(index);
+    fEditing = index;
+    fEditor = new TEdit(this);
+    fEditor->SetParent(this);
+    Rect area = ItemsArea();
+    int32_t width = fColumns->Count() > 0 && fViewStyle == TViewStyle::vsReport ? (*fColumns)[0]->Width() : area.Width();
+    fEditor->SetBounds(area.Left - fScrollX, area.Top + (index - fTop) * RowHeight() - 2, std::max(width, 40),
+                       RowHeight() + 4);
+    fEditor->Font()->Assign(*Font());
+    fEditor->SetText(ItemAt(index)->Caption);
+    fEditor->OnKeyDown = [this](TComponent*, uint32_t& key, uint32_t) {
+        if (key == win::VK_RETURN || key == win::VK_ESCAPE) {
+            bool accept = key == win::VK_RETURN;
+            key = 0;
+            EndEdit(accept);
+        }
+    };
+    fEditor->OnExit = [this](TComponent*) { EndEdit(true); };
+    fEditor->SetFocus();
+    fEditor->SelectAll();
+}
+
+void TCustomListView::EndEdit(bool accept)
+{
+    if (!fEditor)
+        return;
+    TEdit* editor = std::exchange(fEditor, nullptr);
+    int index = std::exchange(fEditing, -1);
+    editor->OnExit = nullptr;
+    editor->OnKeyDown = nullptr;
+    std::string text = editor->Text();
+    if (accept && index >= 0 && index < ItemCount()) {
+        TListItem* item = ItemAt(index);
+        if (OnEdited)
+            OnEdited(this, item, text);
+        if (!fOwnerData)
+            item->Caption = text;
+    }
+    editor->Hide();
+    if (CanFocus())
+        SetFocus();
+    // The editor may be in one of its own handlers: it goes once they return.
+    win::PostMessage(HandleValue(), kFreeEditor, reinterpret_cast<WPARAM>(editor));
+    Invalidate();
+}
+
+void TCustomListView::WndProc(TMessage& m)
+{
+    switch (m.Msg) {
+    case kDeferredUpdate:
+        fUpdatePosted = false;
+        _UpdateScrollBars();
+        Invalidate();
+        return;
+    case kFreeEditor:
+        delete reinterpret_cast<TEdit*>(m.WParam);
+        return;
+    case win::WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_RBUTTONDOWN: {
+        int row = _RowAt(win::PointFromLParam(m.LParam));
+        if (row >= 0)
+            SetItemIndex(row);
+        break;
+    }
+    case win::WM_LBUTTONDBLCLK: {
+        int row = _RowAt(win::PointFromLParam(m.LParam));
+        TWinControl::WndProc(m);
+        if (row >= 0 && !fReadOnly)
+            EditCaption(row);
+        return;
+    }
+    case win::WM_VSCROLL: {
+        int page = std::max(1, VisibleRowCount());
+        switch (win::LOWORD(m.WParam)) {
+        case win::SB_LINEUP: Scroll(-1); break;
+        case win::SB_LINEDOWN: Scroll(1); break;
+        case win::SB_PAGEUP: Scroll(-page); break;
+        case win::SB_PAGEDOWN: Scroll(page); break;
+        case win::SB_THUMBTRACK:
+        case win::SB_THUMBPOSITION: {
+            win::SCROLLINFO si;
+            si.fMask = win::SIF_TRACKPOS;
+            win::GetScrollInfo(HandleValue(), win::SB_VERT, si);
+            Scroll(si.nTrackPos - fTop);
+            break;
+        }
+        case win::SB_TOP: Scroll(-fTop); break;
+        case win::SB_BOTTOM: Scroll(ItemCount()); break;
+        default: break;
+        }
+        return;
+    }
+    case win::WM_HSCROLL: {
+        win::SCROLLINFO si;
+        si.fMask = win::SIF_ALL;
+        win::GetScrollInfo(HandleValue(), win::SB_HORZ, si);
+        int32_t pos = fScrollX;
+        switch (win::LOWORD(m.WParam)) {
+        case win::SB_LINEUP: pos -= 16; break;
+        case win::SB_LINEDOWN: pos += 16; break;
+        case win::SB_PAGEUP: pos -= int32_t(si.nPage); break;
+        case win::SB_PAGEDOWN: pos += int32_t(si.nPage); break;
+        case win::SB_THUMBTRACK:
+        case win::SB_THUMBPOSITION: pos = si.nTrackPos; break;
+        default: return;
+        }
+        fScrollX = win::SetScrollPos(HandleValue(), win::SB_HORZ, pos, true);
+        fScrollX = win::GetScrollPos(HandleValue(), win::SB_HORZ);
+        if (win::IsWindow(fHeader))
+            win::InvalidateRect(fHeader, nullptr, true);
+        Invalidate();
+        return;
+    }
+    case win::WM_MOUSEWHEEL: Scroll(-int(int16_t(win::HIWORD(m.WParam))) / 120 * 3); return;
+    case win::WM_SIZE:
+        TWinControl::WndProc(m);
+        _UpdateScrollBars();
+        return;
+    case win::WM_SETFOCUS:
+    case win::WM_KILLFOCUS: Invalidate(); break;
+    default: break;
+    }
+    TWinControl::WndProc(m);
+}
+
+} // namespace vorlin::ui

@@ -1,0 +1,183 @@
+// The list view: rows of items with sub-items under column headers. The
+// header is a child window of its own ("SysHeader32"), so that it can be
+// subclassed like any window; items can live in the control or be asked
+// for by index (owner data).
+#pragma once
+
+#include "platform/ui/Edit.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace vorlin::ui {
+
+class TCustomListView;
+
+enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+class TListColumn : public TPersistent {
+public:
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+    const std::string& Caption() const { return fCaption; }
+    void SetCaption(const std::string& c);
+    int32_t Width() const { return fWidth; }
+    void SetWidth(int32_t w);
+    TAlignment Alignment() const { return fAlignment; }
+    void SetAlignment(TAlignment a);
+    TCustomListView* fOwner = nullptr;
+
+private:
+    std::string fCaption;
+    int32_t fWidth = 50;
+    TAlignment fAlignment = TAlignment::taLeftJustify;
+};
+
+class TListColumns : public TCollection {
+public:
+    explicit TListColumns(TCustomListView* owner) : fOwner(owner) {}
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+    int Count() const override { return int(fColumns.size()); }
+    TPersistent* AddItem() override { return Add(); }
+    void ClearItems() override;
+    TListColumn* Add();
+    TListColumn* operator[](int i) const { return fColumns.at(size_t(i)).get(); }
+
+private:
+    TCustomListView* fOwner;
+    std::vector<std::unique_ptr<TListColumn>> fColumns;
+};
+
+class TListItem {
+public:
+    std::string Caption;
+    std::vector<std::string> SubItems;
+    int32_t ImageIndex = -1;
+    void* Data = nullptr;
+    int Index = 0;
+};
+
+class TListItems {
+public:
+    explicit TListItems(TCustomListView* owner) : fOwner(owner) {}
+    int Count() const;
+    TListItem* Add();
+    TListItem* operator[](int i) const;
+    TListItem* Item(int i) const { return (*this)[i]; }
+    void Clear();
+    void Delete(int index);
+    // Changes between these two are shown once, at the end.
+    void BeginUpdate();
+    void EndUpdate();
+
+private:
+    friend class TCustomListView;
+    TCustomListView* fOwner;
+    std::vector<std::unique_ptr<TListItem>> fItems;
+};
+
+using TLVSelectItemEvent = std::function<void(TComponent* sender, TListItem* item, bool selected)>;
+using TLVEditedEvent = std::function<void(TComponent* sender, TListItem* item, std::string& text)>;
+using TLVOwnerDataEvent = std::function<void(TComponent* sender, TListItem* item)>;
+using TLVCustomDrawEvent = std::function<void(TComponent* sender, const gfx::Rect& area, bool& defaultDraw)>;
+
+// Custom-draw stages a skinned descendant can take over.
+enum class CustomDrawStage { PrePaint, ItemPrePaint, PostPaint };
+
+class TCustomListView : public TWinControl {
+public:
+    explicit TCustomListView(TComponent* owner);
+    ~TCustomListView() override;
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+
+    TListColumns* Columns() const { return fColumns.get(); }
+    TListItems& Items() { return fItems; }
+    TViewStyle ViewStyle() const { return fViewStyle; }
+    void SetViewStyle(TViewStyle v);
+    bool ShowColumnHeaders() const { return fShowHeaders; }
+    void SetShowColumnHeaders(bool v);
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool v) { fReadOnly = v; }
+    bool RowSelect() const { return fRowSelect; }
+    void SetRowSelect(bool v);
+    bool OwnerData() const { return fOwnerData; }
+    void SetOwnerData(bool v);
+    // With owner data only a count is kept; OnData fills each item asked for.
+    void SetItemCount(int count);
+    int ItemCount() const;
+
+    int ItemIndex() const { return fSelected; }
+    void SetItemIndex(int index);
+    TListItem* Selected();
+    TListItem* ItemAt(int index);
+    int TopIndex() const { return fTop; }
+    int VisibleRowCount() const;
+    int RowHeight() const;
+    void Scroll(int rows);
+    void MakeVisible(int index);
+    HWND HeaderHandle() const { return fHeader; }
+    // The in-place editor while the first column's text is being edited.
+    TEdit* Editor() const { return fEditor; }
+    void EditCaption(int index);
+    void EndEdit(bool accept);
+
+    TLVSelectItemEvent OnSelectItem;
+    TLVEditedEvent OnEdited;
+    TLVOwnerDataEvent OnData;
+    TLVCustomDrawEvent OnCustomDraw;
+
+    void WndProc(TMessage& message) override;
+    // The items changed: show it (once per update block).
+    void ItemsChanged();
+    void ColumnsChanged();
+
+protected:
+    void CreateParams(CreateParamsInfo& params) override;
+    void CreateWnd() override;
+    void PaintWindow(gfx::DeviceContext* dc) override;
+    bool HandleKey(uint32_t key, uint32_t shift) override;
+    // Hooks for skinned descendants; answer false to skip the default drawing.
+    virtual bool CustomDraw(gfx::DeviceContext& dc, CustomDrawStage stage, int item, const gfx::Rect& area);
+    gfx::Rect ItemsArea() const;
+
+private:
+    friend class TListItems;
+    void _Select(int index);
+    void _UpdateScrollBars();
+    void _PlaceHeader();
+    int _RowAt(gfx::Point p) const;
+    void _PaintRow(gfx::DeviceContext& dc, int index, const gfx::Rect& row);
+
+    std::unique_ptr<TListColumns> fColumns;
+    TListItems fItems;
+    TViewStyle fViewStyle = TViewStyle::vsIcon;
+    bool fShowHeaders = true;
+    bool fReadOnly = false;
+    bool fRowSelect = false;
+    bool fOwnerData = false;
+    int fOwnerCount = 0;
+    TListItem fDataItem; // the item OnData fills
+    int fSelected = -1;
+    int fTop = 0;
+    int32_t fScrollX = 0;
+    int fUpdating = 0;
+    bool fChangedWhileUpdating = false;
+    bool fUpdatePosted = false;
+    HWND fHeader;
+    TEdit* fEditor = nullptr;
+    int fEditing = -1;
+};
+
+class TListView : public TCustomListView {
+public:
+    explicit TListView(TComponent* owner) : TCustomListView(owner) {}
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+};
+
+// The header control's window class: column captions; a plain window
+// procedure, so that others can subclass it.
+inline constexpr const char* kHeaderClass = "SysHeader32";
+void RegisterListControls();
+
+} // namespace vorlin::ui

@@ -1,0 +1,169 @@
+#include "UiFixture.h"
+
+#include "platform/ui/ListView.h"
+
+using namespace vorlin;
+using namespace vorlin::ui;
+using namespace vorlin::ui::testing;
+
+namespace {
+
+class ListViewTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterEditControls();
+        RegisterListControls();
+        form = MakeForm(R"(object f: TTestForm
+  ClientWidth = 400
+  ClientHeight = 300
+  object lvRecievers: TListView
+    Left = 8
+    Top = 8
+    Width = 300
+    Height = 200
+    ViewStyle = vsReport
+    RowSelect = True
+    Columns = <
+      item
+        Caption = 'ID'
+        Width = 0
+      end
+      item
+        Caption = #1053#1072#1079#1074#1072#1085#1080#1077
+        Width = 270
+      end>
+  end
+end)");
+        list = dynamic_cast<TListView*>(form->FindComponent("lvRecievers"));
+        list->OnSelectItem = [this](TComponent*, TListItem* item, bool selected) {
+            Notes.push_back((selected ? "+" : "-") + item->Caption);
+        };
+        for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"})
+            list->Items().Add()->Caption = name;
+        form->Show();
+        App->ProcessMessages();
+    }
+
+    gfx::Point RowPoint(int row) const
+    {
+        gfx::Rect area = list->ClientRect();
+        int32_t header = win::GetWindowRect(list->HeaderHandle()).Height();
+        return {area.Left + 20, header * list->ShowColumnHeaders() + row * list->RowHeight() + 3};
+    }
+
+    TTestForm* form = nullptr;
+    TListView* list = nullptr;
+    std::vector<std::string> Notes;
+};
+
+} // namespace
+
+TEST_F(ListViewTest, ColumnsComeFromTheDefinitionAndTheHeaderIsItsOwnWindow)
+{
+    ASSERT_EQ(list->Columns()->Count(), 2);
+    EXPECT_EQ((*list->Columns())[1]->Caption(), "Название");
+    EXPECT_EQ((*list->Columns())[0]->Width(), 0);
+    HWND header = list->HeaderHandle();
+    EXPECT_EQ(win::GetClassName(header), "SysHeader32");
+    EXPECT_EQ(win::GetParent(header), list->HandleValue());
+    EXPECT_TRUE(win::IsWindowVisible(header));
+    // Its procedure can be taken over like any window's.
+    int paints = 0;
+    auto previous = std::make_shared<win::WNDPROC>();
+    *previous = win::SetWindowProc(header, win::MakeWindowProc([&, previous](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == win::WM_PAINT)
+            ++paints;
+        return win::CallWindowProc(*previous, h, m, w, l);
+    }));
+    win::InvalidateRect(header, nullptr, true);
+    App->ProcessMessages();
+    EXPECT_EQ(paints, 1);
+    list->SetShowColumnHeaders(false);
+    EXPECT_FALSE(win::IsWindowVisible(header));
+}
+
+TEST_F(ListViewTest, SelectionIsReportedOldItemFirst)
+{
+    Click(list, RowPoint(1));
+    Click(list, RowPoint(3));
+    Key(win::VK_UP);
+    Key(win::VK_HOME);
+    EXPECT_EQ(Notes, (std::vector<std::string>{"+Beta", "-Beta", "+Delta", "-Delta", "+Gamma", "-Gamma", "+Alpha"}));
+    EXPECT_EQ(list->ItemIndex(), 0);
+    list->Items().Clear();
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(list->Selected(), nullptr);
+}
+
+TEST_F(ListViewTest, InPlaceEditingCommitsAndCancels)
+{
+    list->OnEdited = [](TComponent*, TListItem*, std::string& text) { text += "!"; };
+    list->SetItemIndex(1);
+    list->SetFocus();
+    Key(win::VK_F2);
+    ASSERT_NE(list->Editor(), nullptr);
+    EXPECT_EQ(list->Editor()->Text(), "Beta");
+    display::Event e;
+    e.Kind = display::EventKind::Text;
+    e.Text = "Bravo";
+    Screen->Inject(e);
+    App->ProcessMessages();
+    Key(win::VK_RETURN);
+    EXPECT_EQ(list->Editor(), nullptr);
+    EXPECT_EQ(list->Items()[1]->Caption, "Bravo!") << "the handler may change the text";
+
+    Key(win::VK_F2);
+    Screen->Inject(e);
+    App->ProcessMessages();
+    Key(win::VK_ESCAPE);
+    EXPECT_EQ(list->Items()[1]->Caption, "Bravo!") << "Escape keeps the old text";
+    EXPECT_TRUE(list->Focused());
+
+    list->SetReadOnly(true);
+    Key(win::VK_F2);
+    EXPECT_EQ(list->Editor(), nullptr);
+}
+
+TEST_F(ListViewTest, OwnerDataAsksOnlyForWhatIsShown)
+{
+    std::vector<int> asked;
+    list->SetOwnerData(true);
+    list->OnData = [&](TComponent*, TListItem* item) {
+        asked.push_back(item->Index);
+        item->Caption = "Receiver " + std::to_string(item->Index);
+    };
+    list->SetItemCount(100000);
+    App->ProcessMessages();
+    EXPECT_EQ(list->Items().Count(), 100000);
+    EXPECT_LE(asked.size(), size_t(list->VisibleRowCount() + 2)) << "a paint asks for the visible rows only";
+    Key(win::VK_END);
+    EXPECT_EQ(list->ItemIndex(), 99999);
+    EXPECT_EQ(list->TopIndex(), 100000 - list->VisibleRowCount());
+    EXPECT_EQ(list->Selected()->Caption, "Receiver 99999");
+    win::SCROLLINFO si;
+    si.fMask = win::SIF_ALL;
+    win::GetScrollInfo(list->HandleValue(), win::SB_VERT, si);
+    EXPECT_EQ(si.nMax, 99999);
+    EXPECT_EQ(si.nPos, list->TopIndex());
+}
+
+TEST_F(ListViewTest, ManyItemsAddedRowByRowAreShownOnce)
+{
+    int paints = 0;
+    auto previous = std::make_shared<win::WNDPROC>();
+    *previous = win::SetWindowProc(list->HandleValue(), win::MakeWindowProc([&, previous](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == win::WM_PAINT)
+            ++paints;
+        return win::CallWindowProc(*previous, h, m, w, l);
+    }));
+    list->Items().Clear();
+    for (int i = 0; i < 5000; ++i)
+        list->Items().Add()->Caption = "Item " + std::to_string(i);
+    App->ProcessMessages();
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(list->Items().Count(), 5000);
+    win::SendMessage(list->HandleValue(), win::WM_VSCROLL, win::SB_PAGEDOWN);
+    EXPECT_EQ(list->TopIndex(), list->VisibleRowCount());
+}
