@@ -118,7 +118,7 @@ void TWinControl::CreateWnd()
     std::string cls = p.WindowClass;
     bool own = cls.empty();
     if (own) {
-        cls = "V" + ClassName();
+        cls = std::string("V").append(ClassName());
         if (!win::IsClassRegistered(cls)) {
             win::WNDCLASS wc;
             wc.lpszClassName = cls;
