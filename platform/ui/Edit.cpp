@@ -1,5 +1,6 @@
 #include "platform/ui/Edit.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
 
 #include "platform/gfx/Utf8.h"
@@ -48,6 +49,7 @@ void RegisterEditControls()
 {
     RegisterClass(TEdit::StaticClass());
     RegisterClass(TMemo::StaticClass());
+    RegisterClass(TComboBox::StaticClass());
 }
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner)
