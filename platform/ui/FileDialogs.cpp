@@ -1,0 +1,385 @@
+#include "platform/ui/FileDialogs.h"
+
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fnmatch.h>
+#include <fstream>
+#include <strings.h>
+
+namespace vorlin::ui {
+
+namespace fs = std::filesystem;
+
+std::vector<FilterEntry> ParseFilter(const std::string& filter)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= filter.size()) {
+        size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    std::vector<FilterEntry> out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+        out.push_back({parts[i], parts[i + 1]});
+    return out;
+}
+
+bool MatchesMask(const std::string& name, const std::string& masks)
+{
+    size_t start = 0;
+    while (start <= masks.size()) {
+        size_t semi = masks.find(';', start);
+        std::string mask = masks.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+        mask.erase(0, mask.find_first_not_of(' '));
+        // "*.*" means every file, with or without an extension.
+        if (mask == "*.*" || mask == "*" || (!mask.empty() && fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0))
+            return true;
+        if (semi == std::string::npos)
+            break;
+        start = semi + 1;
+    }
+    return masks.empty();
+}
+
+namespace {
+
+fs::path DocumentsFolder()
+{
+    const char* home = std::getenv("HOME");
+    fs::path base = home && *home ? fs::path(home) : fs::current_path();
+    std::error_code ec;
+    if (fs::is_directory(base / "Documents", ec))
+        return base / "Documents";
+    return base;
+}
+
+// The browser window of the plain dialogs.
+class TFileDialogForm : public TForm {
+public:
+    TFileDialogForm(TComponent* owner, TOpenDialog& dialog, bool save) : TForm(owner), fDialog(dialog), fSave(save)
+    {
+        uint32_t options = dialog.Options();
+        SetBorderStyle((options & ofEnableSizing) ? TBorderStyle::bsSizeToolWin : TBorderStyle::bsToolWindow);
+        SetBorderIcons(biSystemMenu);
+        SetPosition(TPosition::poScreenCenter);
+        SetKeyPreview(true);
+        SetCaption(!dialog.Title().empty() ? dialog.Title() : save ? "Save" : "Open");
+        Font()->SetName("Tahoma");
+        Font()->SetHeight(-11);
+        SetClientWidth(470);
+        SetClientHeight(282);
+        Constraints()->SetMinWidth(Width());
+        Constraints()->SetMinHeight(Height());
+
+        auto label = [&](const char* text, int32_t x, int32_t y) {
+            auto* l = new TLabel(this);
+            l->SetParent(this);
+            l->SetBounds(x, y, 70, 13);
+            l->SetCaption(text);
+            return l;
+        };
+        label("Folder", 8, 10);
+        fFolderEdit = new TEdit(this);
+        fFolderEdit->SetParent(this);
+        fFolderEdit->SetBounds(57, 6, 270, 22);
+        fFolderEdit->SetReadOnly(true);
+        fFolderEdit->SetTabStop(false);
+        fFolderEdit->SetAnchors(akLeft | akTop | akRight);
+        fUp = new TButton(this);
+        fUp->SetParent(this);
+        fUp->SetBounds(334, 5, 70, 24);
+        fUp->SetCaption("&Up");
+        fUp->SetAnchors(akTop | akRight);
+        fUp->SetTabStop(false);
+        fUp->OnClick = [this](TComponent*) { _Go(fFolder.parent_path()); };
+
+        fList = new TListView(this);
+        fList->SetParent(this);
+        fList->SetBounds(7, 34, 456, 157);
+        fList->SetViewStyle(TViewStyle::vsReport);
+        fList->SetRowSelect(true);
+        fList->SetReadOnly(true);
+        fList->SetAnchors(akLeft | akTop | akRight | akBottom);
+        TListColumn* name = fList->Columns()->Add();
+        name->SetCaption("Name");
+        name->SetWidth(330);
+        TListColumn* size = fList->Columns()->Add();
+        size->SetCaption("Size");
+        size->SetWidth(100);
+        size->SetAlignment(TAlignment::taRightJustify);
+        fList->OnSelectItem = [this](TComponent*, TListItem* item, bool selected) {
+            if (selected && item && !_IsFolder(item->Index))
+                fNameEdit->SetText(fEntries[size_t(item->Index)].Name);
+        };
+        fList->OnDblClick = [this](TComponent*) {
+            int i = fList->ItemIndex();
+            if (i < 0)
+                return;
+            if (_IsFolder(i))
+                _Go(fFolder / fEntries[size_t(i)].Name);
+            else
+                _Accept();
+        };
+
+        label("File name", 8, 201);
+        fNameEdit = new TEdit(this);
+        fNameEdit->SetParent(this);
+        fNameEdit->SetBounds(80, 198, 300, 21);
+        fNameEdit->SetAnchors(akLeft | akRight | akBottom);
+        label("File type", 8, 229);
+        fTypeBox = new TComboBox(this);
+        fTypeBox->SetParent(this);
+        fTypeBox->SetStyle(TComboBoxStyle::csDropDownList);
+        fTypeBox->SetBounds(80, 226, 300, 21);
+        fTypeBox->SetAnchors(akLeft | akRight | akBottom);
+        fTypeBox->OnChange = [this](TComponent*) {
+            int i = fTypeBox->ItemIndex();
+            if (i >= 0 && size_t(i) < fFilter.size()) {
+                fMask = fFilter[size_t(i)].Mask;
+                _Go(fFolder);
+            }
+        };
+
+        auto* ok = new TButton(this);
+        ok->SetParent(this);
+        ok->SetBounds(389, 200, 73, 23);
+        ok->SetCaption(save ? "Save" : "Open");
+        ok->SetDefault(true);
+        ok->SetAnchors(akRight | akBottom);
+        ok->OnClick = [this](TComponent*) { _Accept(); };
+        auto* cancel = new TButton(this);
+        cancel->SetParent(this);
+        cancel->SetBounds(389, 224, 73, 23);
+        cancel->SetCaption("Cancel");
+        cancel->SetCancel(true);
+        cancel->SetModalResult(mrCancel);
+        cancel->SetAnchors(akRight | akBottom);
+        fReadOnly = new TCheckBox(this);
+        fReadOnly->SetParent(this);
+        fReadOnly->SetBounds(81, 255, 90, 19);
+        fReadOnly->SetCaption("Read only");
+        fReadOnly->SetVisible(!(options & ofHideReadOnly));
+        fReadOnly->SetChecked(options & ofReadOnly);
+        fReadOnly->SetAnchors(akLeft | akBottom);
+
+        fFilter = ParseFilter(dialog.Filter());
+        for (const FilterEntry& e : fFilter)
+            fTypeBox->Items()->Add(e.Description);
+        int index = dialog.FilterIndex() <= 0 ? 0 : dialog.FilterIndex() - 1;
+        if (size_t(index) < fFilter.size()) {
+            fTypeBox->SetItemIndex(index);
+            fMask = fFilter[size_t(index)].Mask;
+        }
+        SetActiveControl(fNameEdit);
+    }
+
+    void Start()
+    {
+        fs::path name(fDialog.FileName());
+        std::error_code ec;
+        if (name.has_parent_path() && fs::is_directory(name.parent_path(), ec)) {
+            _Go(name.parent_path());
+            fNameEdit->SetText(name.filename().string());
+        } else {
+            _Go(fDialog.StartFolder());
+            fNameEdit->SetText(fDialog.FileName());
+        }
+    }
+
+    const std::string& Result() const { return fResult; }
+    const fs::path& Folder() const { return fFolder; }
+    bool ReadOnlyChecked() const { return fReadOnly->Visible() && fReadOnly->Checked(); }
+    bool ReadOnlyShown() const { return fReadOnly->Visible(); }
+    int TypeIndex() const { return fTypeBox->ItemIndex(); }
+
+private:
+    struct Entry {
+        std::string Name;
+        bool Folder;
+        uintmax_t Size;
+    };
+
+    bool _IsFolder(int i) const { return i >= 0 && size_t(i) < fEntries.size() && fEntries[size_t(i)].Folder; }
+
+    void _Go(const fs::path& folder)
+    {
+        std::error_code ec;
+        fs::path target = fs::weakly_canonical(folder, ec);
+        if (ec || !fs::is_directory(target, ec))
+            return;
+        fFolder = target;
+        fEntries.clear();
+        for (fs::directory_iterator it(fFolder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code e2;
+            bool isFolder = it->is_directory(e2);
+            std::string name = it->path().filename().string();
+            if (isFolder || MatchesMask(name, fMask))
+                fEntries.push_back({name, isFolder, isFolder ? 0 : it->file_size(e2)});
+        }
+        std::sort(fEntries.begin(), fEntries.end(), [](const Entry& a, const Entry& b) {
+            if (a.Folder != b.Folder)
+                return a.Folder;
+            return strcasecmp(a.Name.c_str(), b.Name.c_str()) < 0;
+        });
+        fList->Items().BeginUpdate();
+        fList->Items().Clear();
+        for (const Entry& e : fEntries) {
+            TListItem* item = fList->Items().Add();
+            item->Caption = e.Folder ? e.Name + "/" : e.Name;
+            item->SubItems.push_back(e.Folder ? std::string() : std::to_string((e.Size + 1023) / 1024) + " KB");
+        }
+        fList->Items().EndUpdate();
+        fList->SetItemIndex(-1);
+        fFolderEdit->SetText(fFolder.string());
+        fUp->SetEnabled(fFolder.has_parent_path() && fFolder.parent_path() != fFolder);
+    }
+
+    void _Accept()
+    {
+        uint32_t options = fDialog.Options();
+        int selected = fList->ItemIndex();
+        if (fList->Focused() && _IsFolder(selected)) {
+            _Go(fFolder / fEntries[size_t(selected)].Name);
+            return;
+        }
+        std::string typed = fNameEdit->Text();
+        if (typed.empty())
+            return;
+        if (typed.find('*') != std::string::npos) {
+            // A mask: the list shows what matches it.
+            for (size_t i = 0; i < fFilter.size(); ++i)
+                if (fFilter[i].Mask == typed)
+                    fTypeBox->SetItemIndex(int(i));
+            fMask = typed;
+            _Go(fFolder);
+            return;
+        }
+        fs::path name = fs::path(typed).is_absolute() ? fs::path(typed) : fFolder / typed;
+        std::error_code ec;
+        if (fs::is_directory(name, ec)) {
+            _Go(name);
+            fNameEdit->SetText("");
+            return;
+        }
+        if (!name.has_extension() && !fDialog.DefaultExt().empty())
+            name += "." + fDialog.DefaultExt();
+        bool exists = fs::exists(name, ec);
+        if (fSave && (options & ofOverwritePrompt) && exists
+            && MessageBox(name.filename().string() + "\r\nFile exists. Overwrite?", "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        if ((options & ofPathMustExist) && !fs::is_directory(name.parent_path(), ec)) {
+            MessageBox(name.parent_path().string() + "\r\nPath not found", "Warning", MB_OK | MB_ICONWARNING);
+            return;
+        }
+        if (!exists) {
+            if (options & ofCreatePrompt) {
+                if (MessageBox(name.string() + "\r\nFile not found. Create?", "Confirm", MB_YESNO | MB_ICONQUESTION)
+                    != IDYES)
+                    return;
+                std::ofstream create(name); // a file that cannot be made is refused just below
+            }
+            if ((options & ofFileMustExist) && !fs::exists(name, ec)) {
+                MessageBox(name.string() + "\r\nFile not found", "Warning", MB_OK | MB_ICONWARNING);
+                return;
+            }
+        }
+        fResult = name.string();
+        SetModalResult(mrOk);
+    }
+
+    TOpenDialog& fDialog;
+    bool fSave;
+    fs::path fFolder;
+    std::string fMask;
+    std::vector<FilterEntry> fFilter;
+    std::vector<Entry> fEntries;
+    std::string fResult;
+    TEdit* fFolderEdit = nullptr;
+    TButton* fUp = nullptr;
+    TListView* fList = nullptr;
+    TEdit* fNameEdit = nullptr;
+    TComboBox* fTypeBox = nullptr;
+    TCheckBox* fReadOnly = nullptr;
+};
+
+} // namespace
+
+const ClassInfo& TOpenDialog::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TOpenDialog>("TOpenDialog", &TComponent::StaticClass())
+            .Creatable()
+            .String("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt)
+            .String("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName)
+            .String("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter)
+            .Int("FilterIndex", &TOpenDialog::FilterIndex, &TOpenDialog::SetFilterIndex, 1)
+            .String("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir)
+            .Set("Options", &TOpenDialog::Options, &TOpenDialog::SetOptions,
+                 {"ofReadOnly", "ofOverwritePrompt", "ofHideReadOnly", "ofNoChangeDir", "ofShowHelp", "ofNoValidate",
+                  "ofAllowMultiSelect", "ofExtensionDifferent", "ofPathMustExist", "ofFileMustExist", "ofCreatePrompt",
+                  "ofShareAware", "ofNoReadOnlyReturn", "ofNoTestFileCreate", "ofNoNetworkButton", "ofNoLongNames",
+                  "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing"},
+                 uint32_t(ofHideReadOnly | ofEnableSizing))
+            .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+            .Build();
+    return info;
+}
+
+const ClassInfo& TSaveDialog::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TSaveDialog>("TSaveDialog", &TOpenDialog::StaticClass()).Creatable().Build();
+    return info;
+}
+
+void RegisterDialogComponents()
+{
+    RegisterClass(TOpenDialog::StaticClass());
+    RegisterClass(TSaveDialog::StaticClass());
+}
+
+TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner), fFiles(std::make_unique<TStrings>()) {}
+
+fs::path TOpenDialog::StartFolder() const
+{
+    // "C:\"-style folders of other systems do not exist here: they fall
+    // back to the documents folder like any missing folder.
+    std::error_code ec;
+    std::string dir = fInitialDir;
+    std::replace(dir.begin(), dir.end(), '\\', '/');
+    if (!dir.empty() && fs::is_directory(dir, ec))
+        return fs::path(dir);
+    return DocumentsFolder();
+}
+
+bool TOpenDialog::Execute()
+{
+    std::error_code ec;
+    fs::path remembered = fs::current_path(ec);
+    TFileDialogForm form(Application, *this, IsSave());
+    form.Start();
+    bool accepted = form.ShowModal() == mrOk;
+    if (form.TypeIndex() >= 0)
+        fFilterIndex = form.TypeIndex() + 1;
+    if (fOptions & ofNoChangeDir)
+        fs::current_path(remembered, ec);
+    else if (accepted && !IsSave())
+        fs::current_path(form.Folder(), ec);
+    if (accepted) {
+        fFileName = form.Result();
+        fFiles->Assign({fFileName});
+        if (form.ReadOnlyShown())
+            fOptions = form.ReadOnlyChecked() ? (fOptions | ofReadOnly) : (fOptions & ~ofReadOnly);
+    }
+    return accepted;
+}
+
+} // namespace vorlin::ui

@@ -1,0 +1,132 @@
+#include "UiFixture.h"
+
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/ListView.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace vorlin;
+using namespace vorlin::ui;
+using namespace vorlin::ui::testing;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDialogTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterEditControls();
+        RegisterListControls();
+        folder = fs::path(::testing::TempDir()) / ("vorlin-dialog-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "updates");
+        std::ofstream(folder / "old.dbu") << "x";
+        std::ofstream(folder / "notes.txt") << "x";
+    }
+    void TearDown() override
+    {
+        fs::remove_all(folder);
+        UiTest::TearDown();
+    }
+
+    // Types into the focused name field and presses Enter, once per step.
+    void Answer(const std::vector<std::string>& steps)
+    {
+        Screen->SetIdleHandler([this, steps, step = size_t(0)]() mutable {
+            if (step >= steps.size())
+                return false;
+            const std::string& s = steps[step++];
+            display::Event e;
+            if (s == "<enter>" || s == "<escape>") {
+                e.Kind = display::EventKind::KeyDown;
+                e.Key = s == "<enter>" ? win::VK_RETURN : win::VK_ESCAPE;
+            } else {
+                e.Kind = display::EventKind::Text;
+                e.Text = s;
+            }
+            Screen->Inject(e);
+            return true;
+        });
+    }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST(FilterTest, FiltersAndMasks)
+{
+    auto entries = ParseFilter("DB Update|*.dbu|All files|*.*");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].Description, "DB Update");
+    EXPECT_EQ(entries[1].Mask, "*.*");
+    EXPECT_TRUE(ParseFilter("").empty());
+    EXPECT_TRUE(MatchesMask("base.DBU", "*.dbu"));
+    EXPECT_TRUE(MatchesMask("readme", "*.*"));
+    EXPECT_TRUE(MatchesMask("a.log", "*.txt; *.log"));
+    EXPECT_FALSE(MatchesMask("a.dbux", "*.dbu"));
+}
+
+TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionInTheChosenFolder)
+{
+    TSaveDialog dialog(App.get());
+    dialog.SetFilter("DB Update|*.dbu");
+    dialog.SetDefaultExt("dbu");
+    dialog.SetInitialDir(folder.string());
+    Answer({"changes", "<enter>"});
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), (folder / "changes.dbu").string());
+    EXPECT_EQ(dialog.FilterIndex(), 1);
+}
+
+TEST_F(FileDialogTest, TypedFoldersAreEnteredAndEscapeCancels)
+{
+    TOpenDialog dialog(App.get());
+    dialog.SetFilter("DB Update|*.dbu|All files|*.*");
+    dialog.SetInitialDir(folder.string());
+    std::ofstream(folder / "updates" / "new.dbu") << "x";
+    Answer({"updates", "<enter>", "new.dbu", "<enter>"});
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), (folder / "updates" / "new.dbu").string());
+
+    Answer({"<escape>"});
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), (folder / "updates" / "new.dbu").string()) << "a cancelled dialog keeps the name";
+}
+
+TEST_F(FileDialogTest, OptionsAskAndRefuse)
+{
+    TSaveDialog dialog(App.get());
+    dialog.SetInitialDir(folder.string());
+    dialog.SetDefaultExt("dbu");
+    dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
+    Answer({"old", "<enter>"});
+    ASSERT_TRUE(dialog.Execute()) << "the hook answers Yes to the overwrite question";
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "old.dbu\r\nFile exists. Overwrite?");
+
+    Boxes.clear();
+    TOpenDialog open(App.get());
+    open.SetInitialDir(folder.string());
+    open.SetOptions(ofFileMustExist | ofHideReadOnly);
+    Answer({"missing.txt", "<enter>", "<escape>"});
+    EXPECT_FALSE(open.Execute());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, (folder / "missing.txt").string() + "\r\nFile not found");
+    EXPECT_EQ(Boxes[0].Icon, MessageIcon::Warning);
+}
+
+TEST_F(FileDialogTest, AMissingInitialFolderFallsBackToDocumentsOrHome)
+{
+    TOpenDialog dialog(App.get());
+    dialog.SetInitialDir("C:\\");
+    fs::path start = dialog.StartFolder();
+    EXPECT_TRUE(fs::is_directory(start));
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(start.string().rfind(home, 0), 0u) << start;
+}
