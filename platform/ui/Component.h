@@ -127,6 +127,9 @@ public:
     virtual void Loaded();
     // A method of this component by name, for binding events (empty when none).
     virtual std::any FindMethod(const std::string& name) const;
+    // A component nested inside this one in a form definition (a menu's
+    // items); true when this one took it. Controls take their parent instead.
+    virtual bool ReadChild(TComponent&) { return false; }
 
 protected:
     // Told when a component is inserted into or removed from this owner,

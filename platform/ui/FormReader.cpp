@@ -362,6 +362,7 @@ private:
             } catch (const Exception& e) {
                 throw FormReadError(child.Line, e.what());
             }
+            component.ReadChild(*c);
             _Build(*c, child, container ? container : parent);
         }
     }

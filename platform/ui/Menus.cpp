@@ -1,0 +1,525 @@
+#include "platform/ui/Menus.h"
+
+#include "platform/gfx/Utf8.h"
+#include "platform/ui/Forms.h"
+
+#include <cwctype>
+
+namespace vorlin::ui {
+
+using gfx::Rect;
+
+// --- items ---
+
+const ClassInfo& TMenuItem::StaticClass()
+{
+    static const ClassInfo info =
+        ClassBuilder<TMenuItem>("TMenuItem", &TComponent::StaticClass())
+            .Creatable()
+            .Object("Bitmap", &TMenuItem::Bitmap)
+            .Enum("Break", &TMenuItem::Break, &TMenuItem::SetBreak, {"mbNone", "mbBreak", "mbBarBreak"},
+                  TMenuBreak::mbNone)
+            .String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption)
+            .Bool("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false)
+            .Bool("Default", &TMenuItem::Default, &TMenuItem::SetDefault, false)
+            .Bool("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true)
+            .Int("GroupIndex", &TMenuItem::GroupIndex, &TMenuItem::SetGroupIndex, 0)
+            .Int("ImageIndex", &TMenuItem::ImageIndex, &TMenuItem::SetImageIndex, -1)
+            .Bool("RadioItem", &TMenuItem::RadioItem, &TMenuItem::SetRadioItem, false)
+            .String("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut)
+            .Bool("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true)
+            .Event("OnClick", &TMenuItem::OnClick)
+            .Event("OnDrawItem", &TMenuItem::OnDrawItem)
+            .Event("OnMeasureItem", &TMenuItem::OnMeasureItem)
+            .Build();
+    return info;
+}
+
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), fBitmap(std::make_unique<TPicture>()) {}
+
+TMenuItem::~TMenuItem()
+{
+    for (TMenuItem* child : fItems)
+        child->fParent = nullptr;
+    if (fParent)
+        fParent->Remove(this);
+}
+
+void TMenuItem::Add(TMenuItem* item)
+{
+    if (!item || item == this)
+        return;
+    if (item->fParent)
+        item->fParent->Remove(item);
+    fItems.push_back(item);
+    item->fParent = this;
+}
+
+void TMenuItem::Remove(TMenuItem* item)
+{
+    std::erase(fItems, item);
+    if (item && item->fParent == this)
+        item->fParent = nullptr;
+}
+
+bool TMenuItem::ReadChild(TComponent& child)
+{
+    auto* item = dynamic_cast<TMenuItem*>(&child);
+    if (item)
+        Add(item);
+    return item != nullptr;
+}
+
+void TMenuItem::SetChecked(bool v)
+{
+    fChecked = v;
+    // One radio item of a group is checked at a time.
+    if (v && fRadioItem && fParent)
+        for (TMenuItem* other : fParent->fItems)
+            if (other != this && other->fRadioItem && other->fGroupIndex == fGroupIndex)
+                other->fChecked = false;
+}
+
+void TMenuItem::Click()
+{
+    if (fRadioItem)
+        SetChecked(true);
+    if (OnClick)
+        OnClick(this);
+}
+
+// --- menus ---
+
+const ClassInfo& TMenu::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TMenu>("TMenu", &TComponent::StaticClass())
+                                      .Component("Images", &TMenu::Images, &TMenu::SetImages)
+                                      .Bool("OwnerDraw", &TMenu::OwnerDraw, &TMenu::SetOwnerDraw, false)
+                                      .Build();
+    return info;
+}
+
+const ClassInfo& TPopupMenu::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TPopupMenu>("TPopupMenu", &TMenu::StaticClass())
+                                      .Creatable()
+                                      .Event("OnPopup", &TPopupMenu::OnPopup)
+                                      .Build();
+    return info;
+}
+
+TMenu::TMenu(TComponent* owner) : TComponent(owner), fItems(std::make_unique<TMenuItem>(nullptr)) {}
+
+void TMenu::SetImages(TImageList* images)
+{
+    fImages = images;
+    if (images)
+        images->FreeNotification(this);
+}
+
+void TMenu::Notification(TComponent* component, Operation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == Operation::Remove && component == fImages)
+        fImages = nullptr;
+}
+
+bool TMenu::ReadChild(TComponent& child)
+{
+    return fItems->ReadChild(child);
+}
+
+void RegisterMenuComponents()
+{
+    RegisterClass(TMenuItem::StaticClass());
+    RegisterClass(TPopupMenu::StaticClass());
+}
+
+// --- tracking ---
+
+namespace {
+
+constexpr int32_t kGutter = 22;
+constexpr int32_t kSeparator = 8;
+
+struct Level {
+    TMenuItem* Parent = nullptr;
+    HWND Window;
+    std::vector<TMenuItem*> Items; // visible items
+    std::vector<Rect> Rects;       // client coordinates
+    int Hot = -1;
+};
+
+class Tracker {
+public:
+    explicit Tracker(TMenu& menu) : fMenu(menu)
+    {
+        fFont.Assign(TFont());
+        const gfx::FontSpec menuFont = win::GetNonClientMetrics().lfMenuFont;
+        fFont.SetName(menuFont.Family);
+        fFont.SetHeight(menuFont.Height);
+    }
+
+    TMenuItem* Run(TMenuItem& root, gfx::Point at)
+    {
+        gCurrent = this;
+        _Open(&root, at);
+        while (!fDone && !fLevels.empty()) {
+            win::SetCapture(fLevels.back().Window);
+            win::MSG msg;
+            if (!win::GetModalMessage(msg))
+                break;
+            if (!_Handle(msg)) {
+                win::TranslateMessage(msg);
+                win::DispatchMessage(msg);
+            }
+        }
+        _CloseFrom(0);
+        if (win::GetCapture())
+            win::ReleaseCapture();
+        gCurrent = nullptr;
+        return fChosen;
+    }
+
+    static Tracker* gCurrent;
+
+    void Paint(HWND hwnd, gfx::DeviceContext& dc)
+    {
+        for (Level& level : fLevels)
+            if (level.Window == hwnd)
+                _PaintLevel(level, dc);
+    }
+
+    std::vector<HWND> Windows() const
+    {
+        std::vector<HWND> out;
+        for (const Level& l : fLevels)
+            out.push_back(l.Window);
+        return out;
+    }
+
+private:
+    static bool Selectable(TMenuItem* item) { return item && !item->IsLine() && item->Enabled(); }
+
+    gfx::Size _Measure(TMenuItem* item)
+    {
+        TCanvas c;
+        c.Font().Assign(fFont);
+        if (item->IsLine())
+            return {kGutter, kSeparator};
+        int32_t w = kGutter + c.TextWidth(item->Caption()) + 24;
+        if (!item->ShortCut().empty())
+            w += c.TextWidth(item->ShortCut()) + 16;
+        int32_t h = std::max(c.TextHeight("Wy") + 6, 19);
+        if (fMenu.OwnerDraw() && item->OnMeasureItem)
+            item->OnMeasureItem(item, c, w, h);
+        return {w, h};
+    }
+
+    void _Open(TMenuItem* parent, gfx::Point at)
+    {
+        if (!win::IsClassRegistered(kMenuPopupClass)) {
+            win::WNDCLASS cls;
+            cls.lpszClassName = kMenuPopupClass;
+            cls.lpfnWndProc = win::MakeWindowProc([](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+                if (m == win::WM_MOUSEACTIVATE)
+                    return win::MA_NOACTIVATE;
+                if (m == win::WM_PAINT && gCurrent) {
+                    win::PAINTSTRUCT ps;
+                    if (gfx::DeviceContext* dc = win::BeginPaint(h, ps))
+                        gCurrent->Paint(h, *dc);
+                    win::EndPaint(h, ps);
+                    return 0;
+                }
+                return win::DefWindowProc(h, m, w, l);
+            });
+            win::RegisterClass(cls);
+        }
+        Level level;
+        level.Parent = parent;
+        // Items stacked in columns; a break starts a new column.
+        int32_t x = 2, y = 2, column = 0, height = 0, width = 0;
+        std::vector<int32_t> columnStart;
+        for (int i = 0; i < parent->Count(); ++i) {
+            TMenuItem* item = parent->Item(i);
+            if (!item->Visible())
+                continue;
+            gfx::Size s = _Measure(item);
+            if (item->Break() != TMenuBreak::mbNone && !level.Items.empty()) {
+                x += column + (item->Break() == TMenuBreak::mbBarBreak ? 4 : 0);
+                y = 2;
+                column = 0;
+            }
+            level.Items.push_back(item);
+            level.Rects.push_back(Rect::FromSize(x, y, s.Width, s.Height));
+            column = std::max(column, s.Width);
+            y += s.Height;
+            height = std::max(height, y);
+            width = std::max(width, x + column);
+        }
+        if (level.Items.empty())
+            return;
+        // Every item of a column is as wide as the column's widest.
+        for (size_t i = 0; i < level.Rects.size(); ++i) {
+            int32_t right = level.Rects[i].Left;
+            for (const Rect& r : level.Rects)
+                if (r.Left == level.Rects[i].Left)
+                    right = std::max(right, r.Right);
+            level.Rects[i].Right = right;
+        }
+        Rect work = win::GetWorkArea();
+        int32_t w = width + 4, h = height + 4;
+        int32_t left = std::clamp(at.X, work.Left, std::max(work.Left, work.Right - w));
+        int32_t top = std::clamp(at.Y, work.Top, std::max(work.Top, work.Bottom - h));
+        level.Window = win::CreateWindowEx(win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST, kMenuPopupClass, "",
+                                           win::WS_POPUP | win::WS_BORDER, left, top, w + 2, h + 2, {});
+        fLevels.push_back(std::move(level));
+        win::ShowWindow(fLevels.back().Window, win::SW_SHOWNA);
+    }
+
+    void _CloseFrom(size_t depth)
+    {
+        while (fLevels.size() > depth) {
+            win::DestroyWindow(fLevels.back().Window);
+            fLevels.pop_back();
+        }
+    }
+
+    // The level and item under a screen point.
+    bool _Find(gfx::Point screen, size_t& depth, int& index) const
+    {
+        for (size_t d = fLevels.size(); d-- > 0;) {
+            const Level& l = fLevels[d];
+            if (!win::GetWindowRect(l.Window).Contains(screen))
+                continue;
+            gfx::Point p = win::ScreenToClient(l.Window, screen);
+            depth = d;
+            index = -1;
+            for (size_t i = 0; i < l.Rects.size(); ++i)
+                if (l.Rects[i].Contains(p))
+                    index = int(i);
+            return true;
+        }
+        return false;
+    }
+
+    void _SetHot(size_t depth, int index)
+    {
+        Level& l = fLevels[depth];
+        if (l.Hot == index)
+            return;
+        l.Hot = index;
+        win::InvalidateRect(l.Window, nullptr, false);
+    }
+
+    void _OpenSub(size_t depth)
+    {
+        Level& l = fLevels[depth];
+        TMenuItem* item = l.Hot >= 0 ? l.Items[size_t(l.Hot)] : nullptr;
+        _CloseFrom(depth + 1);
+        if (!Selectable(item) || item->Count() == 0)
+            return;
+        Rect r = l.Rects[size_t(l.Hot)];
+        gfx::Point at = win::ClientToScreen(fLevels[depth].Window, {r.Right, r.Top - 2});
+        _Open(item, at);
+        if (fLevels.size() > depth + 1 && !fLevels.back().Items.empty())
+            fLevels.back().Hot = -1;
+    }
+
+    void _Choose(TMenuItem* item)
+    {
+        if (!Selectable(item))
+            return;
+        if (item->Count() > 0)
+            return;
+        fChosen = item;
+        fDone = true;
+    }
+
+    void _Step(int direction)
+    {
+        Level& l = fLevels.back();
+        int n = int(l.Items.size());
+        int i = l.Hot;
+        for (int k = 0; k < n; ++k) {
+            i = i < 0 ? (direction > 0 ? 0 : n - 1) : (i + direction + n) % n;
+            if (Selectable(l.Items[size_t(i)])) {
+                _SetHot(fLevels.size() - 1, i);
+                return;
+            }
+        }
+    }
+
+    bool _Handle(const win::MSG& msg)
+    {
+        size_t depth = 0;
+        int index = -1;
+        switch (msg.message) {
+        case win::WM_MOUSEMOVE:
+            if (_Find(msg.pt, depth, index)) {
+                _SetHot(depth, index);
+                if (fLevels.size() > depth + 1 && (index < 0 || fLevels[depth + 1].Parent != fLevels[depth].Items[size_t(index)]))
+                    _CloseFrom(depth + 1);
+                if (index >= 0 && fLevels.size() == depth + 1)
+                    _OpenSub(depth);
+            }
+            return true;
+        case win::WM_LBUTTONDOWN:
+        case win::WM_RBUTTONDOWN:
+        case win::WM_MBUTTONDOWN:
+            if (!_Find(msg.pt, depth, index))
+                fDone = true; // a click elsewhere dismisses the menu
+            return true;
+        case win::WM_LBUTTONUP:
+        case win::WM_RBUTTONUP:
+            if (_Find(msg.pt, depth, index) && index >= 0)
+                _Choose(fLevels[depth].Items[size_t(index)]);
+            return true;
+        case win::WM_KEYDOWN:
+        case win::WM_SYSKEYDOWN: {
+            Level& l = fLevels.back();
+            switch (msg.wParam) {
+            case win::VK_UP: _Step(-1); break;
+            case win::VK_DOWN: _Step(1); break;
+            case win::VK_RIGHT: _OpenSub(fLevels.size() - 1); break;
+            case win::VK_LEFT:
+            case win::VK_ESCAPE:
+                if (fLevels.size() > 1)
+                    _CloseFrom(fLevels.size() - 1);
+                else
+                    fDone = true;
+                break;
+            case win::VK_RETURN:
+                if (l.Hot >= 0) {
+                    TMenuItem* item = l.Items[size_t(l.Hot)];
+                    if (item->Count() > 0)
+                        _OpenSub(fLevels.size() - 1);
+                    else
+                        _Choose(item);
+                }
+                break;
+            case win::VK_MENU:
+            case win::VK_F10: fDone = true; break;
+            default: break;
+            }
+            return true;
+        }
+        case win::WM_CHAR:
+        case win::WM_SYSCHAR: {
+            Level& l = fLevels.back();
+            for (size_t i = 0; i < l.Items.size(); ++i)
+                if (Selectable(l.Items[i]) && IsAccel(char32_t(msg.wParam), l.Items[i]->Caption())) {
+                    _SetHot(fLevels.size() - 1, int(i));
+                    if (l.Items[i]->Count() > 0)
+                        _OpenSub(fLevels.size() - 1);
+                    else
+                        _Choose(l.Items[i]);
+                    break;
+                }
+            return true;
+        }
+        case win::WM_KEYUP:
+        case win::WM_SYSKEYUP: return true;
+        default: return false;
+        }
+    }
+
+    void _PaintLevel(Level& level, gfx::DeviceContext& dc)
+    {
+        Rect client = win::GetClientRect(level.Window);
+        dc.FillRect(client, gfx::clMenu);
+        TCanvas c(&dc);
+        c.Font().Assign(fFont);
+        for (size_t i = 0; i < level.Items.size(); ++i) {
+            TMenuItem* item = level.Items[i];
+            Rect r = level.Rects[i];
+            bool hot = int(i) == level.Hot && Selectable(item);
+            if (item->IsLine()) {
+                int32_t y = r.Top + r.Height() / 2 - 1;
+                dc.FillRect({r.Left + 1, y, r.Right - 1, y + 1}, gfx::clBtnShadow);
+                dc.FillRect({r.Left + 1, y + 1, r.Right - 1, y + 2}, gfx::clBtnHighlight);
+                continue;
+            }
+            if (fMenu.OwnerDraw() && item->OnDrawItem) {
+                item->OnDrawItem(item, c, r, hot);
+                continue;
+            }
+            if (hot)
+                dc.FillRect(r, gfx::clHighlight);
+            Color text = !item->Enabled() ? gfx::clGrayText : hot ? gfx::clHighlightText : gfx::clMenuText;
+            // The gutter: a picture, an image of the menu's list, or a check.
+            Rect gutter{r.Left, r.Top, r.Left + kGutter, r.Bottom};
+            if (!item->Bitmap()->Empty()) {
+                const gfx::Bitmap& b = item->Bitmap()->Bitmap();
+                DrawGlyphCell(dc, b, 1, 0, {gutter.Left + (kGutter - b.Width()) / 2, gutter.Top + (gutter.Height() - b.Height()) / 2});
+            } else if (fMenu.Images() && item->ImageIndex() >= 0) {
+                fMenu.Images()->Draw(dc, gutter.Left + (kGutter - fMenu.Images()->Width()) / 2,
+                                     gutter.Top + (gutter.Height() - fMenu.Images()->Height()) / 2, item->ImageIndex(),
+                                     item->Enabled());
+            }
+            if (item->Checked()) {
+                int32_t cx = gutter.Left + kGutter / 2, cy = gutter.Top + gutter.Height() / 2;
+                if (item->RadioItem()) {
+                    dc.SetPen({gfx::PenStyle::Clear, 0, 1});
+                    dc.SetBrushColor(text);
+                    dc.RoundRect({cx - 3, cy - 3, cx + 4, cy + 4}, 7, 7);
+                } else {
+                    for (int32_t k = 0; k < 7; ++k) {
+                        int32_t y = k < 3 ? cy - 1 + k : cy + 1 - (k - 2);
+                        dc.FillRect({cx - 3 + k, y, cx - 2 + k, y + 3}, text);
+                    }
+                }
+            }
+            c.SetBrushStyle(BrushStyle::Clear);
+            c.Font().SetColor(text);
+            if (item->Default())
+                c.Font().SetStyle(fsBold);
+            Rect label{gutter.Right + 2, r.Top, r.Right - 8, r.Bottom};
+            c.DrawText(item->Caption(), label, gfx::DT_SINGLELINE | gfx::DT_VCENTER);
+            if (!item->ShortCut().empty()) {
+                Rect keys{label.Left, r.Top, r.Right - 16, r.Bottom};
+                c.DrawText(item->ShortCut(), keys, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_RIGHT | gfx::DT_NOPREFIX);
+            }
+            c.Font().SetStyle(0);
+            if (item->Count() > 0) {
+                int32_t ax = r.Right - 10, ay = r.Top + r.Height() / 2;
+                for (int32_t k = 0; k < 4; ++k)
+                    dc.FillRect({ax + k, ay - 3 + k, ax + k + 1, ay + 4 - k}, text);
+            }
+        }
+    }
+
+    TMenu& fMenu;
+    TFont fFont;
+    std::vector<Level> fLevels;
+    TMenuItem* fChosen = nullptr;
+    bool fDone = false;
+};
+
+Tracker* Tracker::gCurrent = nullptr;
+
+} // namespace
+
+TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen)
+{
+    if (Tracker::gCurrent || !win::IsInitialized())
+        return nullptr; // one menu at a time
+    TMenuItem* chosen = Tracker(menu).Run(root, screen);
+    if (chosen)
+        chosen->Click();
+    return chosen;
+}
+
+TMenuItem* TPopupMenu::Popup(int32_t x, int32_t y)
+{
+    if (OnPopup)
+        OnPopup(this);
+    return TrackMenu(*this, *Items(), {x, y});
+}
+
+std::vector<HWND> TPopupMenu::OpenMenuWindows()
+{
+    return Tracker::gCurrent ? Tracker::gCurrent->Windows() : std::vector<HWND>{};
+}
+
+} // namespace vorlin::ui
