@@ -1,6 +1,8 @@
 #include "platform/ui/Forms.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <cstdio>
 
@@ -53,6 +55,7 @@ const ClassInfo& TCustomForm::StaticClass()
                   {"wsNormal", "wsMinimized", "wsMaximized"}, TWindowState::wsNormal)
             .Bool("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, false)
             .Component("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+            .Component("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu)
             .Event("OnActivate", &TCustomForm::OnActivate)
             .Event("OnClose", &TCustomForm::OnClose)
             .Event("OnCloseQuery", &TCustomForm::OnCloseQuery)
@@ -85,7 +88,46 @@ gfx::Rect TCustomForm::ClientRect() const
     CreateParamsInfo p;
     const_cast<TCustomForm*>(this)->CreateParams(p);
     gfx::Rect frame = win::AdjustWindowRect({0, 0, 0, 0}, p.Style, p.ExStyle);
-    return {0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height())};
+    int32_t bar = fMenu ? win::GetSystemMetrics(win::SM_CYMENU) : 0;
+    return {0, 0, std::max(0, Width() - frame.Width()), std::max(0, Height() - frame.Height() - bar)};
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu)
+{
+    if (menu == fMenu)
+        return;
+    // The client area keeps its height: the window grows or shrinks by the bar.
+    int32_t change = (menu ? 1 : 0) - (fMenu ? 1 : 0);
+    int32_t height = Height() + change * win::GetSystemMetrics(win::SM_CYMENU);
+    fMenu = menu;
+    if (menu)
+        menu->FreeNotification(this);
+    if (change && !HasState(csDestroying))
+        SetHeight(height);
+    if (HandleAllocated())
+        win::SetWindowPos(HandleValue(), win::kInsertTop, 0, 0, 0, 0,
+                          win::SWP_FRAMECHANGED | win::SWP_NOMOVE | win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+}
+
+gfx::Rect TCustomForm::_MenuBar() const
+{
+    if (!fMenu || !HandleAllocated())
+        return {};
+    gfx::Point client = win::ClientToScreen(HandleValue(), {0, 0});
+    gfx::Rect window = win::GetWindowRect(HandleValue());
+    int32_t x = client.X - window.Left, y = client.Y - window.Top;
+    return {x, y - win::GetSystemMetrics(win::SM_CYMENU), x + ClientWidth(), y};
+}
+
+void TCustomForm::_PaintMenuBar()
+{
+    gfx::Rect bar = _MenuBar();
+    if (bar.IsEmpty())
+        return;
+    if (gfx::DeviceContext* dc = win::GetWindowDC(HandleValue())) {
+        fMenu->PaintBar(*dc, bar, fHotMenu);
+        win::ReleaseDC(HandleValue(), dc);
+    }
 }
 
 TCustomForm::~TCustomForm()
@@ -288,6 +330,8 @@ void TCustomForm::Notification(TComponent* component, Operation operation)
     TWinControl::Notification(component, operation);
     if (operation == Operation::Remove && component == fActiveControl)
         fActiveControl = nullptr;
+    if (operation == Operation::Remove && component == fMenu)
+        SetMenu(nullptr);
 }
 
 bool TCustomForm::Showing() const
@@ -345,6 +389,47 @@ void TCustomForm::WndProc(TMessage& m)
         }
         break;
     case win::WM_CLOSE: Close(); return;
+    case win::WM_NCCALCSIZE:
+        TWinControl::WndProc(m);
+        // The menu bar takes the top of what would be the client area.
+        if (fMenu && m.WParam && m.LParam) {
+            auto* params = win::FromLParam<win::NCCALCSIZE_PARAMS>(m.LParam);
+            params->rgrc[0].Top = std::min(params->rgrc[0].Bottom, params->rgrc[0].Top + win::GetSystemMetrics(win::SM_CYMENU));
+        }
+        return;
+    case win::WM_NCPAINT:
+        TWinControl::WndProc(m);
+        _PaintMenuBar();
+        return;
+    case win::WM_NCHITTEST: {
+        TWinControl::WndProc(m);
+        gfx::Rect bar = _MenuBar();
+        gfx::Point p = win::PointFromLParam(m.LParam);
+        gfx::Rect window = win::GetWindowRect(HandleValue());
+        if (!bar.IsEmpty() && bar.Contains(gfx::Point{p.X - window.Left, p.Y - window.Top}))
+            m.Result = win::HTMENU;
+        return;
+    }
+    case win::WM_NCLBUTTONDOWN:
+        if (m.WParam == win::HTMENU && fMenu) {
+            gfx::Rect bar = _MenuBar();
+            gfx::Rect window = win::GetWindowRect(HandleValue());
+            gfx::Point p = win::PointFromLParam(m.LParam);
+            int32_t x = p.X - window.Left - bar.Left;
+            auto layout = fMenu->Layout();
+            for (size_t i = 0; i < layout.size(); ++i)
+                if (x >= layout[i].second.Left && x < layout[i].second.Right) {
+                    fHotMenu = int(i);
+                    _PaintMenuBar();
+                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top});
+                    fHotMenu = -1;
+                    if (HandleAllocated())
+                        _PaintMenuBar();
+                    break;
+                }
+            return;
+        }
+        break;
     case win::WM_VSCROLL:
     case win::WM_HSCROLL:
         if (fAutoScroll) {
@@ -394,7 +479,21 @@ void TCustomForm::WndProc(TMessage& m)
         }
         m.Result = _Broadcast(*this, m) ? 1 : 0;
         return;
-    case CM_DIALOGCHAR: m.Result = _Broadcast(*this, m) ? 1 : 0; return;
+    case CM_DIALOGCHAR:
+        // Alt and a letter opens the menu bar's item of that letter first.
+        if (fMenu && HandleAllocated()) {
+            auto layout = fMenu->Layout();
+            for (size_t i = 0; i < layout.size(); ++i)
+                if (layout[i].first->Enabled() && IsAccel(char32_t(m.WParam), layout[i].first->Caption())) {
+                    gfx::Rect bar = _MenuBar();
+                    gfx::Rect window = win::GetWindowRect(HandleValue());
+                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top});
+                    m.Result = 1;
+                    return;
+                }
+        }
+        m.Result = _Broadcast(*this, m) ? 1 : 0;
+        return;
     case CM_RELEASE: delete this; return;
     default: break;
     }

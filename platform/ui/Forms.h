@@ -5,6 +5,8 @@
 
 namespace vorlin::ui {
 
+class TMainMenu;
+
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum BorderIcon : uint32_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 enum class TPosition {
@@ -73,6 +75,9 @@ public:
     gfx::Point ScrollPosition() const { return fScrollPos; }
     void ScrollTo(gfx::Point position);
     TSizeConstraints* Constraints() const { return fConstraints.get(); }
+    // The menu bar under the caption, if any.
+    TMainMenu* Menu() const { return fMenu; }
+    void SetMenu(TMainMenu* menu);
     TWinControl* ActiveControl() const { return fActiveControl; }
     void SetActiveControl(TWinControl* control);
     void SetActiveControlQuietly(TWinControl* control) { fActiveControl = control; }
@@ -124,6 +129,10 @@ private:
     TWindowState fWindowState = TWindowState::wsNormal;
     std::unique_ptr<TSizeConstraints> fConstraints;
     TWinControl* fActiveControl = nullptr;
+    TMainMenu* fMenu = nullptr;
+    int fHotMenu = -1;
+    gfx::Rect _MenuBar() const; // window coordinates
+    void _PaintMenuBar();
     TModalResult fModalResult = mrNone;
     bool fModal = false;
     TCanvas fCanvas;

@@ -133,6 +133,69 @@ void RegisterMenuComponents()
 {
     RegisterClass(TMenuItem::StaticClass());
     RegisterClass(TPopupMenu::StaticClass());
+    RegisterClass(TMainMenu::StaticClass());
+}
+
+const ClassInfo& TMainMenu::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TMainMenu>("TMainMenu", &TMenu::StaticClass()).Creatable().Build();
+    return info;
+}
+
+std::vector<std::pair<TMenuItem*, Rect>> TMainMenu::Layout() const
+{
+    TCanvas c;
+    gfx::FontSpec font = win::GetNonClientMetrics().lfMenuFont;
+    c.Font().SetName(font.Family);
+    c.Font().SetHeight(font.Height);
+    std::vector<std::pair<TMenuItem*, Rect>> out;
+    int32_t x = 0, h = win::GetSystemMetrics(win::SM_CYMENU);
+    for (int i = 0; i < Items()->Count(); ++i) {
+        TMenuItem* item = Items()->Item(i);
+        if (!item->Visible())
+            continue;
+        int32_t w = c.TextWidth(item->Caption()) + 14;
+        out.emplace_back(item, Rect{x, 0, x + w, h});
+        x += w;
+    }
+    return out;
+}
+
+void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
+{
+    dc.FillRect(bar, gfx::clMenu);
+    TCanvas c(&dc);
+    gfx::FontSpec font = win::GetNonClientMetrics().lfMenuFont;
+    c.Font().SetName(font.Family);
+    c.Font().SetHeight(font.Height);
+    c.SetBrushStyle(BrushStyle::Clear);
+    auto layout = Layout();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        Rect r = layout[i].second.Offset(bar.Left, bar.Top);
+        if (int(i) == hot) {
+            dc.FillRect(r, gfx::clHighlight);
+            c.Font().SetColor(gfx::clHighlightText);
+        } else {
+            c.Font().SetColor(layout[i].first->Enabled() ? gfx::clMenuText : gfx::clGrayText);
+        }
+        c.DrawText(layout[i].first->Caption(), r, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_CENTER);
+    }
+}
+
+void TMainMenu::Select(int index, gfx::Point barOrigin)
+{
+    auto layout = Layout();
+    if (index < 0 || size_t(index) >= layout.size())
+        return;
+    TMenuItem* item = layout[size_t(index)].first;
+    if (!item->Enabled())
+        return;
+    if (item->Count() == 0) {
+        item->Click();
+        return;
+    }
+    Rect r = layout[size_t(index)].second;
+    TrackMenu(*this, *item, {barOrigin.X + r.Left, barOrigin.Y + r.Bottom});
 }
 
 // --- tracking ---

@@ -112,6 +112,21 @@ public:
     TNotifyEvent OnPopup;
 };
 
+// A menu bar: its top items stand in a row under a form's caption.
+class TMainMenu : public TMenu {
+public:
+    explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+
+    // The top items' rectangles, relative to the bar's top-left corner.
+    std::vector<std::pair<TMenuItem*, gfx::Rect>> Layout() const;
+    void PaintBar(gfx::DeviceContext& dc, const gfx::Rect& bar, int hot) const;
+    // Opens the top item at an index below the bar (screen coordinates of
+    // the bar's top-left corner), or clicks it when it has no items.
+    void Select(int index, gfx::Point barOrigin);
+};
+
 // A menu tracked from a given item at a screen point: the engine shared by
 // pop-up menus and, later, menu bars.
 TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen);

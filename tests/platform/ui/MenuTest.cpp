@@ -161,3 +161,43 @@ TEST_F(MenuTest, DisabledItemsSeparatorsAndDismissal)
     ASSERT_NE(menu->Popup(10, 10), nullptr);
     EXPECT_EQ(form->Calls, (std::vector<std::string>{"ListClick"}));
 }
+
+TEST_F(MenuTest, AMenuBarSitsUnderTheCaptionAndOpensItsMenus)
+{
+    auto* bar = new TTestForm(App.get());
+    bar->Methods["NewClick"] = TNotifyEvent([bar](TComponent*) { bar->Calls.push_back("NewClick"); });
+    ReadComponent(*bar, R"(object barForm: TTestForm
+  BorderStyle = bsSingle
+  ClientWidth = 300
+  ClientHeight = 200
+  Menu = mmMain
+  object mmMain: TMainMenu
+    object miFile: TMenuItem
+      Caption = '&File'
+      object miNew: TMenuItem
+        Caption = '&New'
+        OnClick = NewClick
+      end
+    end
+  end
+end)");
+    bar->SetLeft(100);
+    bar->SetTop(100);
+    bar->Show();
+    App->ProcessMessages();
+    EXPECT_EQ(bar->ClientHeight(), 200) << "the bar comes on top of the stored client height";
+    gfx::Point inBar = win::ClientToScreen(bar->HandleValue(), {10, -5});
+    EXPECT_EQ(win::SendMessage(bar->HandleValue(), win::WM_NCHITTEST, 0, win::LParamFromPoint(inBar)), win::HTMENU);
+    WhileOpen({Press(win::VK_DOWN), Press(win::VK_RETURN)});
+    Click(bar, {10, -5});
+    EXPECT_EQ(bar->Calls, (std::vector<std::string>{"NewClick"}));
+    // Alt and the letter opens the same menu.
+    WhileOpen({Press(win::VK_RETURN)});
+    display::Event alt;
+    alt.Kind = display::EventKind::Text;
+    alt.Text = "f";
+    alt.Modifiers = display::kModAlt;
+    Screen->Inject(alt);
+    App->ProcessMessages();
+    EXPECT_EQ(bar->Calls, (std::vector<std::string>{"NewClick"})) << "Enter with nothing highlighted chooses nothing";
+}
