@@ -222,13 +222,19 @@ void RouteDisplayEvent(const display::Event& e)
         if (HWND top = TopLevelForNative(e.Window))
             Post(top, WM_SYSCOMMAND, SC_CLOSE, 0, m.Screen().CursorPosition());
         break;
-    case display::EventKind::FocusGained:
-        if (HWND top = TopLevelForNative(e.Window); top && top != m.Active && IsWindowEnabled(top)
-                                                    && !(GetWindowLong(top, GWL_STYLE) & WS_CHILD))
+    case display::EventKind::FocusGained: {
+        // Menus and drop-down lists never become the active window, even
+        // where the desktop hands them the keyboard (focus following the pointer).
+        HWND top = TopLevelForNative(e.Window);
+        auto style = uint32_t(GetWindowLong(top, GWL_STYLE));
+        bool popup = (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+        if (top && top != m.Active && IsWindowEnabled(top) && !popup)
             SetActiveWindow(top);
         break;
+    }
     case display::EventKind::FocusLost:
-        if (HWND top = TopLevelForNative(e.Window); top && top == m.Active)
+        // While a menu or list holds the mouse, its owner stays active.
+        if (HWND top = TopLevelForNative(e.Window); top && top == m.Active && !m.Capture)
             SetActiveWindow({});
         break;
     case display::EventKind::Exposed:
