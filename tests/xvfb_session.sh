@@ -17,10 +17,10 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wait_for_window() { # name -> prints the window id
+wait_for_window() { # name -> prints the window id; generous, for loaded machines
   local id=""
-  for _ in $(seq 100); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done

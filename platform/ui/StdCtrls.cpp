@@ -42,6 +42,21 @@ void DrawEdge3D(gfx::DeviceContext& dc, const Rect& r, bool raised)
     }
 }
 
+namespace {
+
+// Alt and a control's underlined letter: the control takes the focus and
+// then acts (the caller does what the letter means).
+bool TakeAccelerator(TWinControl& control, const TMessage& m)
+{
+    if (!IsAccel(char32_t(m.WParam), control.Caption()) || !control.Enabled() || !control.Showing())
+        return false;
+    if (control.CanFocus())
+        control.SetFocus();
+    return true;
+}
+
+} // namespace
+
 // --- TLabel ---
 
 const ClassInfo& TLabel::StaticClass()
@@ -393,9 +408,7 @@ void TButton::WndProc(TMessage& m)
         }
         return;
     case CM_DIALOGCHAR:
-        if (IsAccel(char32_t(m.WParam), Caption()) && Enabled() && Showing()) {
-            if (CanFocus())
-                SetFocus();
+        if (TakeAccelerator(*this, m)) {
             Click();
             m.Result = 1;
         }
@@ -498,9 +511,7 @@ void TCheckBox::WndProc(TMessage& m)
             Toggle();
         break;
     case CM_DIALOGCHAR:
-        if (IsAccel(char32_t(m.WParam), Caption()) && Enabled() && Showing()) {
-            if (CanFocus())
-                SetFocus();
+        if (TakeAccelerator(*this, m)) {
             Toggle();
             m.Result = 1;
         }

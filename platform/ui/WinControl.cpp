@@ -422,40 +422,38 @@ void TWinControl::PaintHandler(gfx::DeviceContext* given)
     win::EndPaint(fHandle, ps);
 }
 
-bool TWinControl::KeyDown(uint32_t& key, uint32_t shift)
+namespace {
+
+// The form sees a key first when it asks to (key preview), then the control;
+// either may take it by clearing it.
+template <typename Event, typename Key, typename... Rest>
+bool RunKeyEvents(TWinControl& self, Event TWinControl::*event, Key& key, Rest... rest)
 {
-    if (TCustomForm* form = GetParentForm(); form && form != this && form->KeyPreview() && form->OnKeyDown) {
-        form->OnKeyDown(form, key, shift);
+    if (TCustomForm* form = self.GetParentForm(); form && form != &self && form->KeyPreview() && form->*event) {
+        (form->*event)(form, key, rest...);
         if (!key)
             return true;
     }
-    if (OnKeyDown)
-        OnKeyDown(this, key, shift);
+    if (self.*event)
+        (self.*event)(&self, key, rest...);
     return key == 0;
+}
+
+} // namespace
+
+bool TWinControl::KeyDown(uint32_t& key, uint32_t shift)
+{
+    return RunKeyEvents(*this, &TWinControl::OnKeyDown, key, shift);
 }
 
 bool TWinControl::KeyUp(uint32_t& key, uint32_t shift)
 {
-    if (TCustomForm* form = GetParentForm(); form && form != this && form->KeyPreview() && form->OnKeyUp) {
-        form->OnKeyUp(form, key, shift);
-        if (!key)
-            return true;
-    }
-    if (OnKeyUp)
-        OnKeyUp(this, key, shift);
-    return key == 0;
+    return RunKeyEvents(*this, &TWinControl::OnKeyUp, key, shift);
 }
 
 bool TWinControl::KeyPress(char32_t& key)
 {
-    if (TCustomForm* form = GetParentForm(); form && form != this && form->KeyPreview() && form->OnKeyPress) {
-        form->OnKeyPress(form, key);
-        if (!key)
-            return true;
-    }
-    if (OnKeyPress)
-        OnKeyPress(this, key);
-    return key == 0;
+    return RunKeyEvents(*this, &TWinControl::OnKeyPress, key);
 }
 
 void TWinControl::DoEnter()

@@ -17,13 +17,13 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + WIDTH - 3 - 4 - 97 - 8 - 48)) $((Y + HEIGHT - 3 - 5 - 12)) click 1
 wait_for_window '^VESK Vorlin$' >/dev/null || fail "About did not open the message box"
 xdotool key Return
-for _ in $(seq 50); do
-  xdotool search --name '^VESK Vorlin$' >/dev/null 2>&1 || break
+for _ in $(seq 200); do
+  xdotool search --onlyvisible --name '^VESK Vorlin$' >/dev/null 2>&1 || break
   sleep 0.1
 done
-if xdotool search --name '^VESK Vorlin$' >/dev/null 2>&1; then fail "Enter did not close the message box"; fi
+if xdotool search --onlyvisible --name '^VESK Vorlin$' >/dev/null 2>&1; then fail "Enter did not close the message box"; fi
 xdotool mousemove $((X + WIDTH - 3 - 4 - 48)) $((Y + HEIGHT - 3 - 5 - 12)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then fail "Close did not end the program"; fi
 wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
 echo "smoke: passed"

@@ -33,15 +33,6 @@ end)",
         form->Calls.clear();
     }
 
-    void Type(const std::string& text)
-    {
-        display::Event e;
-        e.Kind = display::EventKind::Text;
-        e.Text = text;
-        Screen->Inject(e);
-        App->ProcessMessages();
-    }
-
     size_t Changes() const { return form->Calls.size(); }
 
     TTestForm* form = nullptr;

@@ -36,15 +36,6 @@ end)",
         App->ProcessMessages();
     }
 
-    void Type(const std::string& text)
-    {
-        display::Event e;
-        e.Kind = display::EventKind::Text;
-        e.Text = text;
-        Screen->Inject(e);
-        App->ProcessMessages();
-    }
-
     TTestForm* form = nullptr;
     TMemo* memo = nullptr;
 };

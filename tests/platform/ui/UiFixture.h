@@ -83,6 +83,17 @@ protected:
         App->ProcessMessages();
     }
 
+    // Typed text, as a keyboard's text input delivers it.
+    void Type(const std::string& text, uint32_t modifiers = 0)
+    {
+        display::Event e;
+        e.Kind = display::EventKind::Text;
+        e.Text = text;
+        e.Modifiers = modifiers;
+        Screen->Inject(e);
+        App->ProcessMessages();
+    }
+
     void Key(uint32_t vk, uint32_t modifiers = 0)
     {
         display::Event e;

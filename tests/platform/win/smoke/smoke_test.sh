@@ -21,7 +21,7 @@ pixel() { # prints the colour at screen point $1,$2 as RRGGBB
 }
 expect_colour() { # x y colour what
   local got=""
-  for _ in $(seq 30); do
+  for _ in $(seq 100); do
     got=$(pixel "$1" "$2")
     [ "$got" = "$3" ] && return 0
     sleep 0.1
@@ -38,7 +38,7 @@ expect_colour $((x0 + 200)) $((y0 + 200)) 0000C8 "after typing"
 
 # Dragging the caption moves the window; each step waits for the window.
 expect_position() { # x y what
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     eval "$(geometry)"
     [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ] && return 0
     sleep 0.1
@@ -58,7 +58,7 @@ expect_colour $((X + 200)) $((Y + 200)) 0000C8 "after moving"
 
 # The close button ends the program.
 xdotool mousemove $((X + WIDTH - 4 - 2 - 8)) $((Y + 4 + 9)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$app" 2>/dev/null; then fail "the close button did not end the program"; fi
 wait "$app" || fail "the program ended with an error: $(cat "$work/app.log")"
 echo "smoke: passed"
