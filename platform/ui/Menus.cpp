@@ -185,17 +185,31 @@ void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
 void TMainMenu::Select(int index, gfx::Point barOrigin)
 {
     auto layout = Layout();
-    if (index < 0 || size_t(index) >= layout.size())
-        return;
-    TMenuItem* item = layout[size_t(index)].first;
-    if (!item->Enabled())
-        return;
-    if (item->Count() == 0) {
-        item->Click();
-        return;
+    int n = int(layout.size());
+    while (index >= 0 && index < n) {
+        TMenuItem* item = layout[size_t(index)].first;
+        if (!item->Enabled())
+            return;
+        if (item->Count() == 0) {
+            item->Click();
+            return;
+        }
+        Rect r = layout[size_t(index)].second;
+        int move = 0;
+        TrackMenu(*this, *item, {barOrigin.X + r.Left, barOrigin.Y + r.Bottom}, &move);
+        if (move == 0)
+            return;
+        // Left and Right walk the bar to the next item that has a menu.
+        int next = index;
+        for (int step = 0; step < n; ++step) {
+            next = (next + move + n) % n;
+            if (layout[size_t(next)].first->Enabled() && layout[size_t(next)].first->Count() > 0)
+                break;
+        }
+        if (next == index)
+            return;
+        index = next;
     }
-    Rect r = layout[size_t(index)].second;
-    TrackMenu(*this, *item, {barOrigin.X + r.Left, barOrigin.Y + r.Bottom});
 }
 
 // --- tracking ---
@@ -215,7 +229,7 @@ struct Level {
 
 class Tracker {
 public:
-    explicit Tracker(TMenu& menu) : fMenu(menu)
+    Tracker(TMenu& menu, int* barMove) : fMenu(menu), fBarMove(barMove)
     {
         fFont.Assign(TFont());
         const gfx::FontSpec menuFont = win::GetNonClientMetrics().lfMenuFont;
@@ -444,8 +458,22 @@ private:
             switch (msg.wParam) {
             case win::VK_UP: _Step(-1); break;
             case win::VK_DOWN: _Step(1); break;
-            case win::VK_RIGHT: _OpenSub(fLevels.size() - 1); break;
+            case win::VK_RIGHT:
+                // At the bar's edge of a menu, Right goes on to the next bar item.
+                if (fBarMove && (l.Hot < 0 || l.Items[size_t(l.Hot)]->Count() == 0)) {
+                    *fBarMove = 1;
+                    fDone = true;
+                } else {
+                    _OpenSub(fLevels.size() - 1);
+                }
+                break;
             case win::VK_LEFT:
+                if (fBarMove && fLevels.size() == 1) {
+                    *fBarMove = -1;
+                    fDone = true;
+                    break;
+                }
+                [[fallthrough]];
             case win::VK_ESCAPE:
                 if (fLevels.size() > 1)
                     _CloseFrom(fLevels.size() - 1);
@@ -553,6 +581,7 @@ private:
     }
 
     TMenu& fMenu;
+    int* fBarMove = nullptr;
     TFont fFont;
     std::vector<Level> fLevels;
     TMenuItem* fChosen = nullptr;
@@ -563,11 +592,13 @@ Tracker* Tracker::gCurrent = nullptr;
 
 } // namespace
 
-TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen)
+TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMove)
 {
     if (Tracker::gCurrent || !win::IsInitialized())
         return nullptr; // one menu at a time
-    TMenuItem* chosen = Tracker(menu).Run(root, screen);
+    if (barMove)
+        *barMove = 0;
+    TMenuItem* chosen = Tracker(menu, barMove).Run(root, screen);
     if (chosen)
         chosen->Click();
     return chosen;

@@ -128,8 +128,9 @@ public:
 };
 
 // A menu tracked from a given item at a screen point: the engine shared by
-// pop-up menus and, later, menu bars.
-TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen);
+// pop-up menus and menu bars. With barMove, Left and Right on the first
+// level end the tracking and say which way to go along the bar (-1, +1).
+TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMove = nullptr);
 
 void RegisterMenuComponents();
 

@@ -166,6 +166,7 @@ TEST_F(MenuTest, AMenuBarSitsUnderTheCaptionAndOpensItsMenus)
 {
     auto* bar = new TTestForm(App.get());
     bar->Methods["NewClick"] = TNotifyEvent([bar](TComponent*) { bar->Calls.push_back("NewClick"); });
+    bar->Methods["AboutClick"] = TNotifyEvent([bar](TComponent*) { bar->Calls.push_back("AboutClick"); });
     ReadComponent(*bar, R"(object barForm: TTestForm
   BorderStyle = bsSingle
   ClientWidth = 300
@@ -177,6 +178,13 @@ TEST_F(MenuTest, AMenuBarSitsUnderTheCaptionAndOpensItsMenus)
       object miNew: TMenuItem
         Caption = '&New'
         OnClick = NewClick
+      end
+    end
+    object miHelp: TMenuItem
+      Caption = '&Help'
+      object miAbout: TMenuItem
+        Caption = '&About'
+        OnClick = AboutClick
       end
     end
   end
@@ -200,4 +208,9 @@ end)");
     Screen->Inject(alt);
     App->ProcessMessages();
     EXPECT_EQ(bar->Calls, (std::vector<std::string>{"NewClick"})) << "Enter with nothing highlighted chooses nothing";
+    // Right walks along the bar to the next menu.
+    WhileOpen({Press(win::VK_RIGHT), Press(win::VK_DOWN), Press(win::VK_RETURN)});
+    Screen->Inject(alt);
+    App->ProcessMessages();
+    EXPECT_EQ(bar->Calls, (std::vector<std::string>{"NewClick", "AboutClick"}));
 }
