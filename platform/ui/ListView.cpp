@@ -184,10 +184,12 @@ const ClassInfo& TCustomListView::StaticClass()
     static const ClassInfo info =
         ClassBuilder<TCustomListView>("TCustomListView", &TWinControl::StaticClass())
             .Object("Columns", &TCustomListView::Columns)
+            .Component("LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages)
             .Bool("OwnerData", &TCustomListView::OwnerData, &TCustomListView::SetOwnerData, false)
             .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
             .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
             .Bool("ShowColumnHeaders", &TCustomListView::ShowColumnHeaders, &TCustomListView::SetShowColumnHeaders, true)
+            .Component("SmallImages", &TCustomListView::SmallImages, &TCustomListView::SetSmallImages)
             .Enum("ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle,
                   {"vsIcon", "vsSmallIcon", "vsList", "vsReport"}, TViewStyle::vsIcon)
             .Event("OnCustomDraw", &TCustomListView::OnCustomDraw)
@@ -330,9 +332,65 @@ int TCustomListView::RowHeight() const
     return measure.TextHeight("Wy") + 3;
 }
 
+gfx::Size TCustomListView::_CellSize() const
+{
+    if (fViewStyle == TViewStyle::vsIcon)
+        return {std::max(75, (fLargeImages ? fLargeImages->Width() : 32) + 43),
+                (fLargeImages ? fLargeImages->Height() : 32) + 2 * RowHeight() + 6};
+    if (fViewStyle == TViewStyle::vsSmallIcon)
+        return {120, std::max(RowHeight(), (fSmallImages ? fSmallImages->Height() : 16) + 2)};
+    return {ItemsArea().Width(), RowHeight()};
+}
+
+int TCustomListView::PerLine() const
+{
+    return _Grid() ? std::max(1, ItemsArea().Width() / _CellSize().Width) : 1;
+}
+
+int TCustomListView::LineCount() const
+{
+    int per = PerLine();
+    return (ItemCount() + per - 1) / per;
+}
+
+Rect TCustomListView::ItemRect(int index) const
+{
+    Rect area = ItemsArea();
+    gfx::Size cell = _CellSize();
+    int per = PerLine();
+    int line = index / per, column = index % per;
+    int32_t x = _Grid() ? area.Left + column * cell.Width : area.Left;
+    return Rect::FromSize(x, area.Top + (line - fTop) * cell.Height, _Grid() ? cell.Width : area.Width(), cell.Height);
+}
+
 int TCustomListView::VisibleRowCount() const
 {
-    return std::max(1, ItemsArea().Height() / RowHeight());
+    return std::max(1, ItemsArea().Height() / _CellSize().Height);
+}
+
+void TCustomListView::SetLargeImages(TImageList* images)
+{
+    fLargeImages = images;
+    if (images)
+        images->FreeNotification(this);
+    ItemsChanged();
+}
+
+void TCustomListView::SetSmallImages(TImageList* images)
+{
+    fSmallImages = images;
+    if (images)
+        images->FreeNotification(this);
+    ItemsChanged();
+}
+
+void TCustomListView::Notification(TComponent* component, Operation operation)
+{
+    TWinControl::Notification(component, operation);
+    if (operation == Operation::Remove && component == fLargeImages)
+        fLargeImages = nullptr;
+    if (operation == Operation::Remove && component == fSmallImages)
+        fSmallImages = nullptr;
 }
 
 void TCustomListView::ColumnsChanged()
@@ -362,7 +420,7 @@ void TCustomListView::_UpdateScrollBars()
 {
     if (!HandleAllocated())
         return;
-    int count = ItemCount();
+    int count = LineCount();
     int visible = VisibleRowCount();
     fTop = std::clamp(fTop, 0, std::max(0, count - visible));
     win::SCROLLINFO si;
@@ -387,7 +445,7 @@ void TCustomListView::_UpdateScrollBars()
 
 void TCustomListView::Scroll(int rows)
 {
-    int most = std::max(0, ItemCount() - VisibleRowCount());
+    int most = std::max(0, LineCount() - VisibleRowCount());
     int top = std::clamp(fTop + rows, 0, most);
     if (top == fTop)
         return;
@@ -399,10 +457,11 @@ void TCustomListView::Scroll(int rows)
 
 void TCustomListView::MakeVisible(int index)
 {
-    if (index < fTop)
-        Scroll(index - fTop);
-    else if (index >= fTop + VisibleRowCount())
-        Scroll(index - (fTop + VisibleRowCount()) + 1);
+    int line = index / PerLine();
+    if (line < fTop)
+        Scroll(line - fTop);
+    else if (line >= fTop + VisibleRowCount())
+        Scroll(line - (fTop + VisibleRowCount()) + 1);
 }
 
 void TCustomListView::_Select(int index)
@@ -435,8 +494,13 @@ int TCustomListView::_RowAt(gfx::Point p) const
     Rect area = ItemsArea();
     if (!area.Contains(p))
         return -1;
-    int row = fTop + (p.Y - area.Top) / RowHeight();
-    return row < ItemCount() ? row : -1;
+    gfx::Size cell = _CellSize();
+    int line = fTop + (p.Y - area.Top) / cell.Height;
+    int column = _Grid() ? (p.X - area.Left) / cell.Width : 0;
+    if (column >= PerLine())
+        return -1;
+    int index = line * PerLine() + column;
+    return index < ItemCount() ? index : -1;
 }
 
 bool TCustomListView::CustomDraw(gfx::DeviceContext& dc, CustomDrawStage stage, int, const Rect& area)
@@ -496,6 +560,43 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
         dc.DrawFocusRect(fRowSelect ? Rect{row.Left - fScrollX, row.Top, x, row.Bottom} : row);
 }
 
+void TCustomListView::_PaintCell(gfx::DeviceContext& dc, int index, const Rect& cell)
+{
+    TListItem* item = ItemAt(index);
+    if (!item || !CustomDraw(dc, CustomDrawStage::ItemPrePaint, index, cell))
+        return;
+    bool selected = index == fSelected;
+    bool focused = Focused();
+    bool large = fViewStyle == TViewStyle::vsIcon;
+    TImageList* images = large ? fLargeImages : fSmallImages;
+    int32_t iw = images ? images->Width() : 0, ih = images ? images->Height() : 0;
+    Rect text;
+    if (large) {
+        // The icon centred at the top, the caption wrapped below it.
+        if (images)
+            images->Draw(dc, cell.Left + (cell.Width() - iw) / 2, cell.Top + 2, item->ImageIndex, Enabled());
+        text = {cell.Left + 2, cell.Top + ih + 4, cell.Right - 2, cell.Bottom - 1};
+    } else {
+        if (images)
+            images->Draw(dc, cell.Left + 2, cell.Top + (cell.Height() - ih) / 2, item->ImageIndex, Enabled());
+        text = {cell.Left + iw + 4, cell.Top, cell.Right - 2, cell.Bottom};
+    }
+    uint32_t flags = gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS
+                     | (large ? uint32_t(gfx::DT_CENTER | gfx::DT_WORDBREAK) : uint32_t(gfx::DT_SINGLELINE | gfx::DT_VCENTER));
+    Rect measured = text;
+    dc.DrawText(item->Caption, measured, flags | gfx::DT_CALCRECT);
+    int32_t w = std::min(text.Width(), measured.Width());
+    Rect back = large ? Rect{text.Left + (text.Width() - w) / 2 - 1, text.Top, text.Left + (text.Width() + w) / 2 + 1,
+                             std::min(text.Bottom, text.Top + measured.Height())}
+                      : Rect{text.Left - 1, cell.Top + 1, text.Left + w + 2, cell.Bottom - 1};
+    if (selected)
+        dc.FillRect(back, focused ? gfx::clHighlight : gfx::clBtnFace);
+    dc.SetTextColor(selected && focused ? gfx::clHighlightText : Enabled() ? Font()->FontColor() : gfx::clGrayText);
+    dc.DrawText(item->Caption, text, flags);
+    if (selected && focused)
+        dc.DrawFocusRect(back);
+}
+
 void TCustomListView::PaintWindow(gfx::DeviceContext* dc)
 {
     Rect area = ItemsArea();
@@ -505,13 +606,15 @@ void TCustomListView::PaintWindow(gfx::DeviceContext* dc)
     dc->IntersectClipRect(area);
     dc->SetFont(Font()->Spec());
     dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
-    int rh = RowHeight();
     int count = ItemCount();
-    for (int i = fTop; i < count; ++i) {
-        int32_t y = area.Top + (i - fTop) * rh;
-        if (y >= area.Bottom)
+    for (int i = fTop * PerLine(); i < count; ++i) {
+        Rect r = ItemRect(i);
+        if (r.Top >= area.Bottom)
             break;
-        _PaintRow(*dc, i, {area.Left, y, area.Right, y + rh});
+        if (_Grid())
+            _PaintCell(*dc, i, r);
+        else
+            _PaintRow(*dc, i, {area.Left, r.Top, area.Right, r.Bottom});
     }
     dc->RestoreState();
     CustomDraw(*dc, CustomDrawStage::PostPaint, -1, area);
@@ -522,11 +625,22 @@ bool TCustomListView::HandleKey(uint32_t key, uint32_t)
     int count = ItemCount();
     if (count == 0)
         return false;
-    int page = std::max(1, VisibleRowCount() - 1);
+    int per = PerLine();
+    int page = std::max(1, VisibleRowCount() - 1) * per;
     int target = fSelected;
     switch (key) {
-    case win::VK_UP: target = std::max(0, fSelected - 1); break;
-    case win::VK_DOWN: target = std::min(count - 1, fSelected + 1); break;
+    case win::VK_UP: target = fSelected < 0 ? 0 : (fSelected >= per ? fSelected - per : fSelected); break;
+    case win::VK_DOWN: target = fSelected < 0 ? 0 : std::min(count - 1, fSelected + per); break;
+    case win::VK_LEFT:
+        if (!_Grid())
+            return false;
+        target = std::max(0, fSelected - 1);
+        break;
+    case win::VK_RIGHT:
+        if (!_Grid())
+            return false;
+        target = std::min(count - 1, fSelected + 1);
+        break;
     case win::VK_PRIOR: target = std::max(0, fSelected - page); break;
     case win::VK_NEXT: target = std::min(count - 1, (fSelected < 0 ? 0 : fSelected) + page); break;
     case win::VK_HOME: target = 0; break;
@@ -634,7 +748,7 @@ void TCustomListView::WndProc(TMessage& m)
             break;
         }
         case win::SB_TOP: Scroll(-fTop); break;
-        case win::SB_BOTTOM: Scroll(ItemCount()); break;
+        case win::SB_BOTTOM: Scroll(LineCount()); break;
         default: break;
         }
         return;

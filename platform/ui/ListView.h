@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/ui/Edit.h"
-#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Buttons.h"
 
 namespace vorlin::ui {
 
@@ -110,9 +110,19 @@ public:
     void SetItemIndex(int index);
     TListItem* Selected();
     TListItem* ItemAt(int index);
-    int TopIndex() const { return fTop; }
+    // The first item shown (the first of its line in the icon views).
+    int TopIndex() const { return fTop * PerLine(); }
+    // Lines of items: rows in the report and list views, rows of cells in
+    // the icon views, each holding PerLine() items.
     int VisibleRowCount() const;
     int RowHeight() const;
+    int PerLine() const;
+    int LineCount() const;
+    gfx::Rect ItemRect(int index) const; // client coordinates
+    TImageList* LargeImages() const { return fLargeImages; }
+    void SetLargeImages(TImageList* images);
+    TImageList* SmallImages() const { return fSmallImages; }
+    void SetSmallImages(TImageList* images);
     void Scroll(int rows);
     void MakeVisible(int index);
     HWND HeaderHandle() const { return fHeader; }
@@ -147,6 +157,10 @@ private:
     void _PlaceHeader();
     int _RowAt(gfx::Point p) const;
     void _PaintRow(gfx::DeviceContext& dc, int index, const gfx::Rect& row);
+    void _PaintCell(gfx::DeviceContext& dc, int index, const gfx::Rect& cell);
+    bool _Grid() const { return fViewStyle == TViewStyle::vsIcon || fViewStyle == TViewStyle::vsSmallIcon; }
+    gfx::Size _CellSize() const;
+    void Notification(TComponent* component, Operation operation) override;
 
     std::unique_ptr<TListColumns> fColumns;
     TListItems fItems;
@@ -164,6 +178,8 @@ private:
     bool fChangedWhileUpdating = false;
     bool fUpdatePosted = false;
     HWND fHeader;
+    TImageList* fLargeImages = nullptr;
+    TImageList* fSmallImages = nullptr;
     TEdit* fEditor = nullptr;
     int fEditing = -1;
 };

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/ListView.h"
 
 using namespace vorlin;
@@ -166,4 +167,44 @@ TEST_F(ListViewTest, ManyItemsAddedRowByRowAreShownOnce)
     EXPECT_EQ(list->Items().Count(), 5000);
     win::SendMessage(list->HandleValue(), win::WM_VSCROLL, win::SB_PAGEDOWN);
     EXPECT_EQ(list->TopIndex(), list->VisibleRowCount());
+}
+
+TEST_F(ListViewTest, IconViewsLayItemsOutInAGrid)
+{
+    auto* icons = new TImageList(form);
+    icons->SetWidth(32);
+    icons->SetHeight(32);
+    gfx::Bitmap picture(32, 32);
+    picture.Fill(gfx::MakeColor(0, 128, 0));
+    picture.SetPixel(0, 31, gfx::kKeyColor);
+    icons->Add(picture);
+    list->SetLargeImages(icons);
+    for (auto& name : {"Epsilon", "Zeta", "Eta", "Theta"})
+        list->Items().Add()->Caption = name;
+    list->SetViewStyle(TViewStyle::vsIcon);
+    for (int i = 0; i < list->Items().Count(); ++i)
+        list->Items()[i]->ImageIndex = 0;
+    App->ProcessMessages();
+    EXPECT_FALSE(win::IsWindowVisible(list->HeaderHandle())) << "only the report view has a header";
+    int per = list->PerLine();
+    ASSERT_GT(per, 1);
+    EXPECT_EQ(list->LineCount(), (8 + per - 1) / per);
+    gfx::Rect second = list->ItemRect(1);
+    EXPECT_EQ(second.Top, list->ItemRect(0).Top) << "the second item stands beside the first";
+    Click(list, {second.Left + second.Width() / 2, second.Top + 10});
+    EXPECT_EQ(list->ItemIndex(), 1);
+    Key(win::VK_RIGHT);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(list->ItemIndex(), std::min(7, 2 + per));
+    // The icon is drawn centred at the top of its cell.
+    gfx::Rect first = list->ItemRect(0);
+    gfx::Bitmap shot = win::CaptureWindow(list->HandleValue());
+    gfx::Point inIcon = win::MapWindowPoint(list->HandleValue(), {}, {first.Left + first.Width() / 2, first.Top + 10});
+    gfx::Rect w = win::GetWindowRect(list->HandleValue());
+    EXPECT_EQ(shot.GetPixel(inIcon.X - w.Left, inIcon.Y - w.Top), gfx::MakeColor(0, 128, 0));
+    list->SetViewStyle(TViewStyle::vsSmallIcon);
+    App->ProcessMessages();
+    EXPECT_GT(list->PerLine(), 1);
+    EXPECT_EQ(list->ItemRect(1).Top, list->ItemRect(0).Top);
 }
