@@ -173,8 +173,8 @@ public:
     void GradientFillRect(const TriVertex& topLeft, const TriVertex& bottomRight, GradientMode mode);
 
     // Text.
-    void SetFont(const FontSpec& spec);
-    const FontSpec& Font() const { return fState.FontDesc; }
+    void SetFont(const FontDescription& desc);
+    const FontDescription& Font() const { return fState.FontDesc; }
     Color TextColor() const { return fState.TextColour; }
     void SetTextColor(Color c) { fState.TextColour = c; }
     Color BackgroundColor() const { return fState.BackgroundColour; }
@@ -199,7 +199,7 @@ private:
         Brush CurrentBrush;
         Rop2 Mix = R2_COPYPEN;
         Point PenPosition;
-        FontSpec FontDesc;
+        FontDescription FontDesc;
         Color TextColour = 0;
         Color BackgroundColour = MakeColor(255, 255, 255);
         BackgroundMode BackgroundMix = BackgroundMode::Opaque;

@@ -30,11 +30,11 @@ int32_t QuarterTurns(int32_t escapement)
 
 } // namespace
 
-void DeviceContext::SetFont(const FontSpec& spec)
+void DeviceContext::SetFont(const FontDescription& desc)
 {
-    if (spec == fState.FontDesc)
+    if (desc == fState.FontDesc)
         return;
-    fState.FontDesc = spec;
+    fState.FontDesc = desc;
     fFont.reset();
 }
 
@@ -100,7 +100,7 @@ void DeviceContext::_DrawLine(Point topLeft, const std::u32string& text, const s
 {
     FontInstance& font = _FontInstance();
     const TextMetrics& tm = font.Metrics();
-    const FontSpec& spec = fState.FontDesc;
+    const FontDescription& desc = fState.FontDesc;
     TextMeasure measure = _Measure();
     LinePlan plan;
     plan.Height = tm.Height;
@@ -123,16 +123,16 @@ void DeviceContext::_DrawLine(Point topLeft, const std::u32string& text, const s
             plan.Bars.push_back({start, underlineY, pen, underlineY + thickness});
     }
     plan.Width = pen;
-    if (spec.Underline)
+    if (desc.Underline)
         plan.Bars.push_back({0, underlineY, pen, underlineY + thickness});
-    if (spec.StrikeOut) {
+    if (desc.StrikeOut) {
         int32_t y = baseline - tm.Ascent * 3 / 10;
         plan.Bars.push_back({0, y, pen, y + thickness});
     }
 
     Color rgb = ColorToRGB(fState.TextColour);
     Point at = _ToBitmap(topLeft);
-    int32_t turns = QuarterTurns(spec.Escapement);
+    int32_t turns = QuarterTurns(desc.Escapement);
     if (turns == 0) {
         if (fState.BackgroundMix == BackgroundMode::Opaque)
             _FillSpanRect(Rect::FromSize(at.X, at.Y, plan.Width, plan.Height), ColorToRGB(fState.BackgroundColour),

@@ -38,16 +38,16 @@ struct MatchedFile {
     int Slant = FC_SLANT_ROMAN;
 };
 
-MatchedFile MatchFont(const FontSpec& spec, double pixelSize)
+MatchedFile MatchFont(const FontDescription& desc, double pixelSize)
 {
     static bool ready = FcInit();
     if (!ready)
         throw GfxError("The font configuration could not be read");
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.Family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(desc.Family.c_str()));
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(spec.Weight <= 0 ? FW_NORMAL : spec.Weight));
-    FcPatternAddInteger(pattern, FC_SLANT, spec.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(desc.Weight <= 0 ? FW_NORMAL : desc.Weight));
+    FcPatternAddInteger(pattern, FC_SLANT, desc.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     // Every text of the program may be Russian: prefer fonts that cover it.
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ru"));
@@ -60,7 +60,7 @@ MatchedFile MatchFont(const FontSpec& spec, double pixelSize)
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
-        throw GfxError("No font is installed that could show \"" + spec.Family + "\"");
+        throw GfxError("No font is installed that could show \"" + desc.Family + "\"");
     MatchedFile out;
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
@@ -73,7 +73,7 @@ MatchedFile MatchFont(const FontSpec& spec, double pixelSize)
     FcPatternGetInteger(match, FC_SLANT, 0, &out.Slant);
     FcPatternDestroy(match);
     if (out.Path.empty())
-        throw GfxError("No font is installed that could show \"" + spec.Family + "\"");
+        throw GfxError("No font is installed that could show \"" + desc.Family + "\"");
     return out;
 }
 
@@ -81,10 +81,10 @@ int32_t Round26(FT_Pos v) { return int32_t((v + 32) >> 6); }
 
 } // namespace
 
-FontInstance::FontInstance(const FontSpec& spec)
+FontInstance::FontInstance(const FontDescription& desc)
 {
-    int32_t height = spec.Height == 0 ? kDefaultHeight : spec.Height;
-    MatchedFile file = MatchFont(spec, std::abs(height));
+    int32_t height = desc.Height == 0 ? kDefaultHeight : desc.Height;
+    MatchedFile file = MatchFont(desc, std::abs(height));
     if (FT_New_Face(Library(), file.Path.c_str(), file.Index, &fFace) != 0)
         throw GfxError("The font file " + file.Path + " could not be read");
     fFilePath = file.Path;
@@ -105,14 +105,14 @@ FontInstance::FontInstance(const FontSpec& spec)
     double scale = emPixels / units;
 
     fLowGlyphs.resize(kLowGlyphLimit);
-    fSynthBold = spec.Weight >= 600 && file.Weight < FC_WEIGHT_DEMIBOLD;
-    fSynthItalic = spec.Italic && file.Slant == FC_SLANT_ROMAN;
+    fSynthBold = desc.Weight >= 600 && file.Weight < FC_WEIGHT_DEMIBOLD;
+    fSynthItalic = desc.Italic && file.Slant == FC_SLANT_ROMAN;
 
     fMetrics.Ascent = int32_t(std::lround(ascentUnits * scale));
     fMetrics.Descent = int32_t(std::lround(descentUnits * scale));
     fMetrics.Height = fMetrics.Ascent + fMetrics.Descent;
     fMetrics.InternalLeading = std::max(0, fMetrics.Height - int32_t(std::lround(emPixels)));
-    fMetrics.Weight = spec.Weight;
+    fMetrics.Weight = desc.Weight;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(fFace, FT_SFNT_OS2)); os2 && os2->xAvgCharWidth > 0)
         fMetrics.AveCharWidth = int32_t(std::lround(os2->xAvgCharWidth * scale));
     else
@@ -210,14 +210,14 @@ std::map<CacheKey, std::shared_ptr<FontInstance>>& Cache()
 
 } // namespace
 
-std::shared_ptr<FontInstance> GetFontInstance(const FontSpec& spec)
+std::shared_ptr<FontInstance> GetFontInstance(const FontDescription& desc)
 {
-    CacheKey key{spec.Family, spec.Height == 0 ? kDefaultHeight : spec.Height, spec.Weight, spec.Italic, spec.Charset};
+    CacheKey key{desc.Family, desc.Height == 0 ? kDefaultHeight : desc.Height, desc.Weight, desc.Italic, desc.Charset};
     auto& cache = Cache();
     auto it = cache.find(key);
     if (it != cache.end())
         return it->second;
-    auto instance = std::make_shared<FontInstance>(spec);
+    auto instance = std::make_shared<FontInstance>(desc);
     cache.emplace(std::move(key), instance);
     return instance;
 }

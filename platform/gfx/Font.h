@@ -21,7 +21,7 @@ constexpr int32_t FW_BOLD = 700;
 constexpr uint8_t DEFAULT_CHARSET = 1;
 constexpr uint8_t RUSSIAN_CHARSET = 204;
 
-struct FontSpec {
+struct FontDescription {
     std::string Family = "MS Sans Serif";
     // Negative: character (em) height in pixels; positive: cell height
     // (ascent plus descent); 0: the default size.
@@ -35,7 +35,7 @@ struct FontSpec {
     // 900 runs upwards, 2700 downwards.
     int32_t Escapement = 0;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDescription&) const = default;
 };
 
 struct TextMetrics {
@@ -64,7 +64,7 @@ struct Glyph {
 // every context that selects an equal description.
 class FontInstance {
 public:
-    FontInstance(const FontSpec& spec);
+    FontInstance(const FontDescription& desc);
     ~FontInstance();
     FontInstance(const FontInstance&) = delete;
     FontInstance& operator=(const FontInstance&) = delete;
@@ -98,7 +98,7 @@ private:
 // The shared instance for a description (escapement, underline and
 // strike-out do not change the instance). Raises GfxError when no font at
 // all is installed.
-std::shared_ptr<FontInstance> GetFontInstance(const FontSpec& spec);
+std::shared_ptr<FontInstance> GetFontInstance(const FontDescription& desc);
 
 // Drops cached instances that no context uses.
 void TrimFontCache();

@@ -271,7 +271,7 @@ void TCustomComboBox::DrawItem(gfx::DeviceContext& dc, int index, const Rect& re
     }
     bool selected = state & odSelected;
     dc.FillRect(rect, selected ? gfx::clHighlight : GetColor());
-    dc.SetFont(Font()->Spec());
+    dc.SetFont(Font()->Description());
     dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
     dc.SetTextColor(selected ? gfx::clHighlightText : Font()->FontColor());
     Rect text = rect.Inflated(-2, 0);

@@ -234,7 +234,7 @@ void TControl::_FontChanged()
     Perform(CM_FONTCHANGED);
     if (auto* container = dynamic_cast<TWinControl*>(this)) {
         if (container->HandleAllocated())
-            win::SendMessage(container->HandleValue(), win::WM_SETFONT, reinterpret_cast<WPARAM>(&fFont->Spec()), 0);
+            win::SendMessage(container->HandleValue(), win::WM_SETFONT, reinterpret_cast<WPARAM>(&fFont->Description()), 0);
         for (TControl* child : container->Controls())
             if (child->fParentFont) {
                 child->fSettingParentFont = true;

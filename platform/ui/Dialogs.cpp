@@ -10,7 +10,7 @@ namespace {
 
 std::function<int(const MessageBoxRequest&)> gHook;
 
-struct ButtonSpec {
+struct ButtonDef {
     int Id;
     const char* Caption;
 };
@@ -82,7 +82,7 @@ protected:
             else if (fIcon == MessageIcon::Question)
                 glyph = "?";
         }
-        gfx::FontSpec font;
+        gfx::FontDescription font;
         font.Family = "DejaVu Sans";
         font.Height = -18;
         font.Weight = gfx::FW_BOLD;

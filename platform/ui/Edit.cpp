@@ -317,7 +317,7 @@ void TCustomEdit::PaintWindow(gfx::DeviceContext* dc)
     Rect area = _TextArea();
     dc->SaveState();
     dc->IntersectClipRect(area);
-    dc->SetFont(Font()->Spec());
+    dc->SetFont(Font()->Description());
     dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
     std::string shown = gfx::EncodeUtf8(DisplayText());
     int32_t x = area.Left - fScroll;

@@ -95,24 +95,24 @@ void TFont::_Changed()
 
 void TFont::SetName(const std::string& name)
 {
-    if (name == fSpec.Family)
+    if (name == fDescription.Family)
         return;
-    fSpec.Family = name;
+    fDescription.Family = name;
     _Changed();
 }
 
 void TFont::SetHeight(int32_t height)
 {
-    if (height == fSpec.Height)
+    if (height == fDescription.Height)
         return;
-    fSpec.Height = height;
+    fDescription.Height = height;
     _Changed();
 }
 
 int32_t TFont::Size() const
 {
     // Height is pixels at 96 dots per inch; a negative height is the character height.
-    return int32_t(std::lround(-fSpec.Height * 72.0 / 96.0));
+    return int32_t(std::lround(-fDescription.Height * 72.0 / 96.0));
 }
 
 void TFont::SetSize(int32_t points)
@@ -123,13 +123,13 @@ void TFont::SetSize(int32_t points)
 uint32_t TFont::Style() const
 {
     uint32_t s = 0;
-    if (fSpec.Weight >= gfx::FW_BOLD)
+    if (fDescription.Weight >= gfx::FW_BOLD)
         s |= fsBold;
-    if (fSpec.Italic)
+    if (fDescription.Italic)
         s |= fsItalic;
-    if (fSpec.Underline)
+    if (fDescription.Underline)
         s |= fsUnderline;
-    if (fSpec.StrikeOut)
+    if (fDescription.StrikeOut)
         s |= fsStrikeOut;
     return s;
 }
@@ -138,10 +138,10 @@ void TFont::SetStyle(uint32_t style)
 {
     if (style == Style())
         return;
-    fSpec.Weight = (style & fsBold) ? gfx::FW_BOLD : gfx::FW_NORMAL;
-    fSpec.Italic = style & fsItalic;
-    fSpec.Underline = style & fsUnderline;
-    fSpec.StrikeOut = style & fsStrikeOut;
+    fDescription.Weight = (style & fsBold) ? gfx::FW_BOLD : gfx::FW_NORMAL;
+    fDescription.Italic = style & fsItalic;
+    fDescription.Underline = style & fsUnderline;
+    fDescription.StrikeOut = style & fsStrikeOut;
     _Changed();
 }
 
@@ -155,9 +155,9 @@ void TFont::SetColor(Color c)
 
 void TFont::SetCharset(int32_t charset)
 {
-    if (uint8_t(charset) == fSpec.Charset)
+    if (uint8_t(charset) == fDescription.Charset)
         return;
-    fSpec.Charset = uint8_t(charset);
+    fDescription.Charset = uint8_t(charset);
     _Changed();
 }
 
@@ -165,7 +165,7 @@ void TFont::Assign(const TFont& other)
 {
     if (*this == other)
         return;
-    fSpec = other.fSpec;
+    fDescription = other.fDescription;
     fColor = other.fColor;
     _Changed();
 }
@@ -301,7 +301,7 @@ gfx::DeviceContext* TCanvas::_Measuring()
 void TCanvas::_ApplyFont()
 {
     gfx::DeviceContext* dc = _Measuring();
-    dc->SetFont(fFont.Spec());
+    dc->SetFont(fFont.Description());
     dc->SetTextColor(fFont.FontColor());
 }
 

@@ -29,9 +29,9 @@ public:
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
 
-    const std::string& Name() const { return fSpec.Family; }
+    const std::string& Name() const { return fDescription.Family; }
     void SetName(const std::string& name);
-    int32_t Height() const { return fSpec.Height; }
+    int32_t Height() const { return fDescription.Height; }
     void SetHeight(int32_t height);
     // Points at 96 dots per inch.
     int32_t Size() const;
@@ -40,19 +40,19 @@ public:
     void SetStyle(uint32_t style);
     Color FontColor() const { return fColor; }
     void SetColor(Color c);
-    int32_t Charset() const { return fSpec.Charset; }
+    int32_t Charset() const { return fDescription.Charset; }
     void SetCharset(int32_t charset);
 
     void Assign(const TFont& other);
-    bool operator==(const TFont& other) const { return fSpec == other.fSpec && fColor == other.fColor; }
-    const gfx::FontSpec& Spec() const { return fSpec; }
+    bool operator==(const TFont& other) const { return fDescription == other.fDescription && fColor == other.fColor; }
+    const gfx::FontDescription& Description() const { return fDescription; }
     // Told after every change.
     std::function<void()> OnChange;
 
 private:
     void _Changed();
 
-    gfx::FontSpec fSpec;
+    gfx::FontDescription fDescription;
     Color fColor = gfx::clWindowText;
 };
 

@@ -38,7 +38,7 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (dc && list) {
         Rect r = win::GetClientRect(hwnd);
         dc->FillRect(r, gfx::clBtnFace);
-        dc->SetFont(list->Font()->Spec());
+        dc->SetFont(list->Font()->Description());
         dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
         dc->SetTextColor(gfx::clBtnText);
         int32_t x = -win::GetScrollPos(win::GetParent(hwnd), win::SB_HORZ);
@@ -604,7 +604,7 @@ void TCustomListView::PaintWindow(gfx::DeviceContext* dc)
         dc->FillRect(ClientRect(), GetColor());
     dc->SaveState();
     dc->IntersectClipRect(area);
-    dc->SetFont(Font()->Spec());
+    dc->SetFont(Font()->Description());
     dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
     int count = ItemCount();
     for (int i = fTop * PerLine(); i < count; ++i) {

@@ -314,7 +314,7 @@ void TCustomMemo::PaintWindow(gfx::DeviceContext* dc)
     std::u32string shown = DisplayText();
     dc->SaveState();
     dc->IntersectClipRect(area);
-    dc->SetFont(Font()->Spec());
+    dc->SetFont(Font()->Description());
     dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
     int32_t selStart = SelStart(), selEnd = SelStart() + SelLength();
     bool focused = Focused();

@@ -145,7 +145,7 @@ const ClassInfo& TMainMenu::StaticClass()
 std::vector<std::pair<TMenuItem*, Rect>> TMainMenu::Layout() const
 {
     TCanvas c;
-    gfx::FontSpec font = win::GetNonClientMetrics().lfMenuFont;
+    gfx::FontDescription font = win::GetNonClientMetrics().lfMenuFont;
     c.Font().SetName(font.Family);
     c.Font().SetHeight(font.Height);
     std::vector<std::pair<TMenuItem*, Rect>> out;
@@ -165,7 +165,7 @@ void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
 {
     dc.FillRect(bar, gfx::clMenu);
     TCanvas c(&dc);
-    gfx::FontSpec font = win::GetNonClientMetrics().lfMenuFont;
+    gfx::FontDescription font = win::GetNonClientMetrics().lfMenuFont;
     c.Font().SetName(font.Family);
     c.Font().SetHeight(font.Height);
     c.SetBrushStyle(BrushStyle::Clear);
@@ -232,7 +232,7 @@ public:
     Tracker(TMenu& menu, int* barMove) : fMenu(menu), fBarMove(barMove)
     {
         fFont.Assign(TFont());
-        const gfx::FontSpec menuFont = win::GetNonClientMetrics().lfMenuFont;
+        const gfx::FontDescription menuFont = win::GetNonClientMetrics().lfMenuFont;
         fFont.SetName(menuFont.Family);
         fFont.SetHeight(menuFont.Height);
     }

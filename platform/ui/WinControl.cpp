@@ -141,7 +141,7 @@ void TWinControl::CreateWnd()
         fHandle = hwnd;
         fDefWndProc = win::SetWindowProc(hwnd, win::MakeWindowProc(&ControlWindowProc));
     }
-    win::SendMessage(hwnd, win::WM_SETFONT, reinterpret_cast<WPARAM>(&Font()->Spec()), 0);
+    win::SendMessage(hwnd, win::WM_SETFONT, reinterpret_cast<WPARAM>(&Font()->Description()), 0);
 }
 
 void TWinControl::CreateHandle()

@@ -70,7 +70,7 @@ Rect GetWorkArea()
 NONCLIENTMETRICS GetNonClientMetrics()
 {
     NONCLIENTMETRICS ncm;
-    gfx::FontSpec ui;
+    gfx::FontDescription ui;
     ui.Family = "Tahoma";
     ui.Height = -11;
     ncm.lfCaptionFont = ui;

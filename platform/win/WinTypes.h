@@ -30,7 +30,7 @@ using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
 using HDC = gfx::DeviceContext*;
-using HFONT = const gfx::FontSpec*;
+using HFONT = const gfx::FontDescription*;
 using HRGN = gfx::Region*;
 
 // A window procedure. Procedures are shared, so that one replaced while
@@ -147,15 +147,15 @@ struct NONCLIENTMETRICS {
     int32_t iScrollHeight = 17;
     int32_t iCaptionWidth = 18;
     int32_t iCaptionHeight = 18;
-    gfx::FontSpec lfCaptionFont;
+    gfx::FontDescription lfCaptionFont;
     int32_t iSmCaptionWidth = 12;
     int32_t iSmCaptionHeight = 14;
-    gfx::FontSpec lfSmCaptionFont;
+    gfx::FontDescription lfSmCaptionFont;
     int32_t iMenuWidth = 18;
     int32_t iMenuHeight = 18;
-    gfx::FontSpec lfMenuFont;
-    gfx::FontSpec lfStatusFont;
-    gfx::FontSpec lfMessageFont;
+    gfx::FontDescription lfMenuFont;
+    gfx::FontDescription lfStatusFont;
+    gfx::FontDescription lfMessageFont;
 };
 
 } // namespace vorlin::win

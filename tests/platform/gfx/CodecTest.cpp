@@ -15,7 +15,7 @@ std::string Fixture(const char* name) { return std::string(VORLIN_FIXTURES) + "/
 
 // Builds a BMP file: a 40-byte (or 12-byte core) header, optional masks,
 // palette, then the given rows (already padded) in stored order.
-struct BmpSpec {
+struct BmpLayout {
     int32_t Width = 2;
     int32_t Height = 2;
     uint16_t Bits = 24;
@@ -26,7 +26,7 @@ struct BmpSpec {
     bool Core = false;
 };
 
-std::vector<uint8_t> BuildBmp(const BmpSpec& s)
+std::vector<uint8_t> BuildBmp(const BmpLayout& s)
 {
     std::vector<uint8_t> out;
     auto u16 = [&](uint32_t v) { out.push_back(uint8_t(v)), out.push_back(uint8_t(v >> 8)); };
@@ -82,7 +82,7 @@ TEST(BmpTest, EveryDepthAndLayoutDecodes)
     // Each case is a 2x2 picture: top row red, green; bottom row blue, white.
     struct Case {
         const char* Name;
-        BmpSpec Spec;
+        BmpLayout Layout;
     } cases[] = {
         {"24-bit bottom-up", {2, 2, 24, 0, {}, {}, {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0}}},
         {"24-bit top-down", {2, -2, 24, 0, {}, {}, {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0}}},
@@ -98,10 +98,10 @@ TEST(BmpTest, EveryDepthAndLayoutDecodes)
     };
     for (const Case& c : cases) {
         Bitmap bmp;
-        ASSERT_NO_THROW(bmp = DecodeBmp(BuildBmp(c.Spec))) << c.Name;
+        ASSERT_NO_THROW(bmp = DecodeBmp(BuildBmp(c.Layout))) << c.Name;
         ASSERT_EQ(bmp.Width(), 2) << c.Name;
         ASSERT_EQ(bmp.Height(), 2) << c.Name;
-        bool oneBit = c.Spec.Bits == 1; // two colours only: red and white
+        bool oneBit = c.Layout.Bits == 1; // two colours only: red and white
         EXPECT_EQ(bmp.GetPixel(0, 0), kRed) << c.Name;
         EXPECT_EQ(bmp.GetPixel(1, 0), oneBit ? kWhite : kGreen) << c.Name;
         EXPECT_EQ(bmp.GetPixel(0, 1), oneBit ? kRed : kBlue) << c.Name;
@@ -133,10 +133,10 @@ TEST(BmpTest, RoundTripsKeepEveryPixel)
 
 TEST(BmpTest, BrokenFilesGiveClearErrors)
 {
-    BmpSpec good{2, 2, 24, 0, {}, {}, std::vector<uint8_t>(16, 0)};
+    BmpLayout good{2, 2, 24, 0, {}, {}, std::vector<uint8_t>(16, 0)};
     std::vector<uint8_t> valid = BuildBmp(good);
     auto with = [&](auto change) {
-        BmpSpec s = good;
+        BmpLayout s = good;
         change(s);
         return BuildBmp(s);
     };
@@ -149,15 +149,15 @@ TEST(BmpTest, BrokenFilesGiveClearErrors)
         {"not a bitmap", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "no bitmap header"},
         {"truncated header", std::vector<uint8_t>(valid.begin(), valid.begin() + 30), "header is truncated"},
         {"truncated pixels", std::vector<uint8_t>(valid.begin(), valid.end() - 3), "truncated"},
-        {"zero width", with([](BmpSpec& s) { s.Width = 0; }), "bad size"},
-        {"huge claim", with([](BmpSpec& s) { s.Width = 30000, s.Height = 30000; }), "too large"},
-        {"odd bit count", with([](BmpSpec& s) { s.Bits = 7; }), "bit count"},
-        {"unknown compression", with([](BmpSpec& s) { s.Compression = 4; }), "compression"},
-        {"RLE with wrong depth", with([](BmpSpec& s) { s.Compression = 1; }), "compressed"},
-        {"absolute run past end", with([](BmpSpec& s) {
+        {"zero width", with([](BmpLayout& s) { s.Width = 0; }), "bad size"},
+        {"huge claim", with([](BmpLayout& s) { s.Width = 30000, s.Height = 30000; }), "too large"},
+        {"odd bit count", with([](BmpLayout& s) { s.Bits = 7; }), "bit count"},
+        {"unknown compression", with([](BmpLayout& s) { s.Compression = 4; }), "compression"},
+        {"RLE with wrong depth", with([](BmpLayout& s) { s.Compression = 1; }), "compressed"},
+        {"absolute run past end", with([](BmpLayout& s) {
              s.Bits = 8, s.Compression = 1, s.Palette = {kRed}, s.Pixels = {0, 40, 1, 2};
          }), "truncated"},
-        {"scattered masks", with([](BmpSpec& s) {
+        {"scattered masks", with([](BmpLayout& s) {
              s.Bits = 16, s.Compression = 3, s.Masks = {0x5, 0x2, 0x8}, s.Pixels.assign(8, 0);
          }), "masks"},
     };

@@ -98,9 +98,9 @@ TEST(TextLayoutTest, RightToLeftReadingMovesEndPunctuation)
 TEST(FontTest, StoredFamiliesMatchAnInstalledFontCoveringCyrillic)
 {
     for (const char* family : {"MS Sans Serif", "Segoe UI", "Tahoma", "No Such Font Family"}) {
-        FontSpec spec;
-        spec.Family = family;
-        auto font = GetFontInstance(spec);
+        FontDescription desc;
+        desc.Family = family;
+        auto font = GetFontInstance(desc);
         EXPECT_FALSE(font->FilePath().empty()) << family;
         for (char32_t c : std::u32string(U"Галактика")) {
             EXPECT_TRUE(font->HasGlyph(c)) << family;
@@ -113,18 +113,18 @@ TEST(FontTest, StoredFamiliesMatchAnInstalledFontCoveringCyrillic)
 
 TEST(FontTest, NegativeHeightIsCharacterHeightPositiveIsCell)
 {
-    FontSpec cell;
+    FontDescription cell;
     cell.Height = 20;
     EXPECT_NEAR(GetFontInstance(cell)->Metrics().Height, 20, 1);
-    FontSpec character;
+    FontDescription character;
     character.Height = -20;
     const TextMetrics& m = GetFontInstance(character)->Metrics();
     EXPECT_GT(m.Height, 20); // the cell adds the internal leading
     EXPECT_EQ(m.InternalLeading, m.Height - 20);
-    FontSpec bold = character;
+    FontDescription bold = character;
     bold.Weight = FW_BOLD;
     EXPECT_NE(GetFontInstance(bold), GetFontInstance(character));
-    FontSpec underlined = character;
+    FontDescription underlined = character;
     underlined.Underline = true;
     EXPECT_EQ(GetFontInstance(underlined), GetFontInstance(character)); // drawing effect only
 }
@@ -151,9 +151,9 @@ TEST(TextDrawTest, GlyphsLandInsideTheCalculatedRectangle)
 
 TEST(TextDrawTest, CyrillicDrawsRealGlyphsNotBoxes)
 {
-    FontSpec spec;
-    spec.Height = -16;
-    auto font = GetFontInstance(spec);
+    FontDescription desc;
+    desc.Height = -16;
+    auto font = GetFontInstance(desc);
     const Glyph& missing = font->GlyphFor(0xE000); // private use: not in any font here
     std::vector<std::vector<uint8_t>> seen;
     for (char32_t c : std::u32string(U"ГалктиЖЩ")) {
@@ -168,7 +168,7 @@ TEST(TextDrawTest, CyrillicDrawsRealGlyphsNotBoxes)
     Bitmap bmp(200, 40);
     bmp.Fill(kWhite);
     DeviceContext dc(&bmp);
-    dc.SetFont(spec);
+    dc.SetFont(desc);
     dc.TextOut({2, 2}, "Галактика");
     EXPECT_EQ(InkBox(bmp, kWhite).Width() > 60, true);
 }
@@ -248,10 +248,10 @@ TEST(TextDrawTest, TurnedTextRunsUpAndDown)
         Bitmap bmp(60, 200);
         bmp.Fill(kWhite);
         DeviceContext dc(&bmp);
-        FontSpec spec;
-        spec.Height = -14;
-        spec.Escapement = escapement;
-        dc.SetFont(spec);
+        FontDescription desc;
+        desc.Height = -14;
+        desc.Escapement = escapement;
+        dc.SetFont(desc);
         dc.SetBackgroundMode(BackgroundMode::Transparent);
         Point at{30, 100};
         dc.TextOut(at, "Vertical");
