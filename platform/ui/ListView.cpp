@@ -337,13 +337,15 @@ gfx::Size TCustomListView::_CellSize() const
     if (fViewStyle == TViewStyle::vsIcon)
         return {std::max(75, (fLargeImages ? fLargeImages->Width() : 32) + 43),
                 (fLargeImages ? fLargeImages->Height() : 32) + 2 * RowHeight() + 6};
-    if (fViewStyle == TViewStyle::vsSmallIcon)
+    if (fViewStyle == TViewStyle::vsSmallIcon || fViewStyle == TViewStyle::vsList)
         return {120, std::max(RowHeight(), (fSmallImages ? fSmallImages->Height() : 16) + 2)};
     return {ItemsArea().Width(), RowHeight()};
 }
 
 int TCustomListView::PerLine() const
 {
+    if (_Wrapped())
+        return std::max(1, ItemsArea().Height() / _CellSize().Height);
     return _Grid() ? std::max(1, ItemsArea().Width() / _CellSize().Width) : 1;
 }
 
@@ -359,12 +361,17 @@ Rect TCustomListView::ItemRect(int index) const
     gfx::Size cell = _CellSize();
     int per = PerLine();
     int line = index / per, column = index % per;
+    if (_Wrapped())
+        return Rect::FromSize(area.Left + (line - fTop) * cell.Width, area.Top + column * cell.Height, cell.Width,
+                              cell.Height);
     int32_t x = _Grid() ? area.Left + column * cell.Width : area.Left;
     return Rect::FromSize(x, area.Top + (line - fTop) * cell.Height, _Grid() ? cell.Width : area.Width(), cell.Height);
 }
 
 int TCustomListView::VisibleRowCount() const
 {
+    if (_Wrapped())
+        return std::max(1, ItemsArea().Width() / _CellSize().Width);
     return std::max(1, ItemsArea().Height() / _CellSize().Height);
 }
 
@@ -429,6 +436,16 @@ void TCustomListView::_UpdateScrollBars()
     si.nMax = std::max(0, count - 1);
     si.nPage = uint32_t(visible);
     si.nPos = fTop;
+    if (_Wrapped()) {
+        // The list style wraps into columns, so its lines scroll sideways.
+        win::SCROLLINFO none;
+        none.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+        win::SetScrollInfo(HandleValue(), win::SB_VERT, none, true);
+        win::SetScrollInfo(HandleValue(), win::SB_HORZ, si, true);
+        fScrollX = 0;
+        _PlaceHeader();
+        return;
+    }
     win::SetScrollInfo(HandleValue(), win::SB_VERT, si, true);
     int32_t total = 0;
     if (fViewStyle == TViewStyle::vsReport)
@@ -451,7 +468,7 @@ void TCustomListView::Scroll(int rows)
         return;
     fTop = top;
     if (HandleAllocated())
-        win::SetScrollPos(HandleValue(), win::SB_VERT, fTop, true);
+        win::SetScrollPos(HandleValue(), _Wrapped() ? win::SB_HORZ : win::SB_VERT, fTop, true);
     Invalidate();
 }
 
@@ -495,8 +512,8 @@ int TCustomListView::_RowAt(gfx::Point p) const
     if (!area.Contains(p))
         return -1;
     gfx::Size cell = _CellSize();
-    int line = fTop + (p.Y - area.Top) / cell.Height;
-    int column = _Grid() ? (p.X - area.Left) / cell.Width : 0;
+    int line = fTop + (_Wrapped() ? (p.X - area.Left) / cell.Width : (p.Y - area.Top) / cell.Height);
+    int column = _Wrapped() ? (p.Y - area.Top) / cell.Height : _Grid() ? (p.X - area.Left) / cell.Width : 0;
     if (column >= PerLine())
         return -1;
     int index = line * PerLine() + column;
@@ -609,9 +626,9 @@ void TCustomListView::PaintWindow(gfx::DeviceContext* dc)
     int count = ItemCount();
     for (int i = fTop * PerLine(); i < count; ++i) {
         Rect r = ItemRect(i);
-        if (r.Top >= area.Bottom)
+        if (r.Top >= area.Bottom || r.Left >= area.Right)
             break;
-        if (_Grid())
+        if (_Grid() || _Wrapped())
             _PaintCell(*dc, i, r);
         else
             _PaintRow(*dc, i, {area.Left, r.Top, area.Right, r.Bottom});
@@ -628,6 +645,19 @@ bool TCustomListView::HandleKey(uint32_t key, uint32_t)
     int per = PerLine();
     int page = std::max(1, VisibleRowCount() - 1) * per;
     int target = fSelected;
+    if (_Wrapped() && fSelected >= 0) {
+        // Down the column, then across to the next one.
+        if (key == win::VK_UP || key == win::VK_DOWN)
+            target = std::clamp(fSelected + (key == win::VK_UP ? -1 : 1), 0, count - 1);
+        else if (key == win::VK_LEFT && fSelected >= per)
+            target = fSelected - per;
+        else if (key == win::VK_RIGHT)
+            target = fSelected + per < count ? fSelected + per : fSelected;
+        if (key == win::VK_UP || key == win::VK_DOWN || key == win::VK_LEFT || key == win::VK_RIGHT) {
+            SetItemIndex(target);
+            return true;
+        }
+    }
     switch (key) {
     case win::VK_UP: target = fSelected < 0 ? 0 : (fSelected >= per ? fSelected - per : fSelected); break;
     case win::VK_DOWN: target = fSelected < 0 ? 0 : std::min(count - 1, fSelected + per); break;
@@ -665,9 +695,14 @@ void TCustomListView::EditCaption(int index)
     fEditor = new TEdit(this);
     fEditor->SetParent(this);
     Rect area = ItemsArea();
-    int32_t width = fColumns->Count() > 0 && fViewStyle == TViewStyle::vsReport ? (*fColumns)[0]->Width() : area.Width();
-    fEditor->SetBounds(area.Left - fScrollX, area.Top + (index - fTop) * RowHeight() - 2, std::max(width, 40),
-                       RowHeight() + 4);
+    if (fViewStyle == TViewStyle::vsReport) {
+        int32_t width = fColumns->Count() > 0 ? (*fColumns)[0]->Width() : area.Width();
+        fEditor->SetBounds(area.Left - fScrollX, area.Top + (index - fTop) * RowHeight() - 2, std::max(width, 40),
+                           RowHeight() + 4);
+    } else {
+        Rect cell = ItemRect(index);
+        fEditor->SetBounds(cell.Left, cell.Top - 2, std::max(cell.Width(), 40), RowHeight() + 4);
+    }
     fEditor->Font()->Assign(*Font());
     fEditor->SetText(ItemAt(index)->Caption);
     fEditor->OnKeyDown = [this](TComponent*, uint32_t& key, uint32_t) {
@@ -706,6 +741,28 @@ void TCustomListView::EndEdit(bool accept)
     Invalidate();
 }
 
+void TCustomListView::_ScrollLines(uint32_t code)
+{
+    int page = std::max(1, VisibleRowCount());
+    switch (code) {
+    case win::SB_LINEUP: Scroll(-1); break;
+    case win::SB_LINEDOWN: Scroll(1); break;
+    case win::SB_PAGEUP: Scroll(-page); break;
+    case win::SB_PAGEDOWN: Scroll(page); break;
+    case win::SB_THUMBTRACK:
+    case win::SB_THUMBPOSITION: {
+        win::SCROLLINFO si;
+        si.fMask = win::SIF_TRACKPOS;
+        win::GetScrollInfo(HandleValue(), _Wrapped() ? win::SB_HORZ : win::SB_VERT, si);
+        Scroll(si.nTrackPos - fTop);
+        break;
+    }
+    case win::SB_TOP: Scroll(-fTop); break;
+    case win::SB_BOTTOM: Scroll(LineCount()); break;
+    default: break;
+    }
+}
+
 void TCustomListView::WndProc(TMessage& m)
 {
     switch (m.Msg) {
@@ -732,28 +789,12 @@ void TCustomListView::WndProc(TMessage& m)
             EditCaption(row);
         return;
     }
-    case win::WM_VSCROLL: {
-        int page = std::max(1, VisibleRowCount());
-        switch (win::LOWORD(m.WParam)) {
-        case win::SB_LINEUP: Scroll(-1); break;
-        case win::SB_LINEDOWN: Scroll(1); break;
-        case win::SB_PAGEUP: Scroll(-page); break;
-        case win::SB_PAGEDOWN: Scroll(page); break;
-        case win::SB_THUMBTRACK:
-        case win::SB_THUMBPOSITION: {
-            win::SCROLLINFO si;
-            si.fMask = win::SIF_TRACKPOS;
-            win::GetScrollInfo(HandleValue(), win::SB_VERT, si);
-            Scroll(si.nTrackPos - fTop);
-            break;
-        }
-        case win::SB_TOP: Scroll(-fTop); break;
-        case win::SB_BOTTOM: Scroll(LineCount()); break;
-        default: break;
-        }
-        return;
-    }
+    case win::WM_VSCROLL: _ScrollLines(win::LOWORD(m.WParam)); return;
     case win::WM_HSCROLL: {
+        if (_Wrapped()) {
+            _ScrollLines(win::LOWORD(m.WParam));
+            return;
+        }
         win::SCROLLINFO si;
         si.fMask = win::SIF_ALL;
         win::GetScrollInfo(HandleValue(), win::SB_HORZ, si);

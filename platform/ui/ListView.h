@@ -112,8 +112,8 @@ public:
     TListItem* ItemAt(int index);
     // The first item shown (the first of its line in the icon views).
     int TopIndex() const { return fTop * PerLine(); }
-    // Lines of items: rows in the report and list views, rows of cells in
-    // the icon views, each holding PerLine() items.
+    // Lines of items: rows in the report view, rows of cells in the icon
+    // views, columns in the list view; each holds PerLine() items.
     int VisibleRowCount() const;
     int RowHeight() const;
     int PerLine() const;
@@ -159,6 +159,9 @@ private:
     void _PaintRow(gfx::DeviceContext& dc, int index, const gfx::Rect& row);
     void _PaintCell(gfx::DeviceContext& dc, int index, const gfx::Rect& cell);
     bool _Grid() const { return fViewStyle == TViewStyle::vsIcon || fViewStyle == TViewStyle::vsSmallIcon; }
+    // The list style fills columns top to bottom; its lines are columns.
+    bool _Wrapped() const { return fViewStyle == TViewStyle::vsList; }
+    void _ScrollLines(uint32_t code);
     gfx::Size _CellSize() const;
     void Notification(TComponent* component, Operation operation) override;
 

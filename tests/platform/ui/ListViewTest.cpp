@@ -208,3 +208,41 @@ TEST_F(ListViewTest, IconViewsLayItemsOutInAGrid)
     EXPECT_GT(list->PerLine(), 1);
     EXPECT_EQ(list->ItemRect(1).Top, list->ItemRect(0).Top);
 }
+
+TEST_F(ListViewTest, ListStyleFillsColumnsAndScrollsSideways)
+{
+    for (int i = 0; i < 60; ++i)
+        list->Items().Add()->Caption = "Receiver " + std::to_string(i);
+    list->SetViewStyle(TViewStyle::vsList);
+    App->ProcessMessages();
+    int per = list->PerLine();
+    ASSERT_GT(per, 1);
+    ASSERT_LT(per, 64) << "64 items must need more than one column";
+    gfx::Rect first = list->ItemRect(0), below = list->ItemRect(1), beside = list->ItemRect(per);
+    EXPECT_EQ(below.Left, first.Left);
+    EXPECT_GT(below.Top, first.Top);
+    EXPECT_EQ(beside.Top, first.Top);
+    EXPECT_GT(beside.Left, first.Left);
+    EXPECT_EQ(list->LineCount(), (64 + per - 1) / per);
+    win::SCROLLBARINFO horz, vert;
+    ASSERT_TRUE(win::GetScrollBarInfo(list->HandleValue(), win::OBJID_HSCROLL, horz));
+    ASSERT_TRUE(win::GetScrollBarInfo(list->HandleValue(), win::OBJID_VSCROLL, vert));
+    EXPECT_FALSE(horz.rgstate[0] & win::STATE_SYSTEM_INVISIBLE) << "the columns scroll sideways";
+    EXPECT_TRUE(vert.rgstate[0] & win::STATE_SYSTEM_INVISIBLE);
+
+    Click(list, {beside.Left + 10, beside.Top + beside.Height() / 2});
+    EXPECT_EQ(list->ItemIndex(), per);
+    struct Step { uint32_t key; int expected; };
+    for (Step s : {Step{win::VK_DOWN, per + 1}, Step{win::VK_LEFT, 1}, Step{win::VK_UP, 0}, Step{win::VK_LEFT, 0},
+                   Step{win::VK_RIGHT, per}, Step{win::VK_END, 63}, Step{win::VK_RIGHT, 63}}) {
+        Key(s.key);
+        EXPECT_EQ(list->ItemIndex(), s.expected) << "key " << s.key;
+    }
+    EXPECT_GT(list->TopIndex(), 0) << "the last column was scrolled into view";
+    gfx::Rect last = list->ItemRect(63);
+    EXPECT_LE(last.Right, list->ClientRect().Right);
+    win::SendMessage(list->HandleValue(), win::WM_HSCROLL, win::SB_TOP, 0);
+    EXPECT_EQ(list->TopIndex(), 0);
+    win::SendMessage(list->HandleValue(), win::WM_HSCROLL, win::SB_LINEDOWN, 0);
+    EXPECT_EQ(list->TopIndex(), per);
+}
