@@ -39,6 +39,9 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     TCustomComboBox* combo = ComboOf(hwnd);
     if (!combo)
         return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    // The simple style's list is a child that is always open: a click
+    // chooses at once and nothing is hot-tracked.
+    bool simple = hwnd == combo->fSimpleList;
     int32_t ih = combo->ItemHeight();
     Rect client = win::GetClientRect(hwnd);
     auto indexAt = [&](gfx::Point p) {
@@ -48,7 +51,10 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return i < combo->Items()->Count() ? i : -1;
     };
     switch (msg) {
-    case win::WM_MOUSEACTIVATE: return win::MA_NOACTIVATE;
+    case win::WM_MOUSEACTIVATE:
+        if (simple)
+            break;
+        return win::MA_NOACTIVATE;
     case win::WM_PAINT: {
         win::PAINTSTRUCT ps;
         gfx::DeviceContext* dc = win::BeginPaint(hwnd, ps);
@@ -58,13 +64,16 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 int32_t y = (i - combo->fListTop) * ih;
                 if (y >= client.Bottom)
                     break;
-                combo->DrawItem(*dc, i, {0, y, client.Right, y + ih}, i == combo->fHot ? uint32_t(odSelected) : 0u);
+                int shown = simple ? combo->fItemIndex : combo->fHot;
+                combo->DrawItem(*dc, i, {0, y, client.Right, y + ih}, i == shown ? uint32_t(odSelected) : 0u);
             }
         }
         win::EndPaint(hwnd, ps);
         return 0;
     }
     case win::WM_MOUSEMOVE: {
+        if (simple)
+            return 0;
         int i = indexAt(win::PointFromLParam(lParam));
         if (i >= 0)
             combo->_SetHot(i);
@@ -72,6 +81,16 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case win::WM_LBUTTONDOWN: {
         gfx::Point p = win::PointFromLParam(lParam);
+        if (simple) {
+            if (combo->CanFocus())
+                combo->SetFocus();
+            int i = indexAt(p);
+            if (i >= 0 && i != combo->fItemIndex) {
+                combo->SetItemIndex(i);
+                combo->_Change();
+            }
+            return 0;
+        }
         gfx::Point screen = win::ClientToScreen(hwnd, p);
         int32_t hit = int32_t(win::SendMessage(hwnd, win::WM_NCHITTEST, 0, win::LParamFromPoint(screen)));
         if (hit == win::HTVSCROLL) {
@@ -87,7 +106,7 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case win::WM_LBUTTONUP: {
         int i = indexAt(win::PointFromLParam(lParam));
-        if (i >= 0) {
+        if (i >= 0 && !simple) {
             combo->fHot = i;
             combo->CloseUp(true);
         }
@@ -107,8 +126,9 @@ LRESULT ComboListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case win::WM_MOUSEWHEEL: combo->_ScrollListTo(combo->fListTop - int(int16_t(win::HIWORD(wParam))) / 120 * 3); return 0;
-    default: return win::DefWindowProc(hwnd, msg, wParam, lParam);
+    default: break;
     }
+    return win::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 const ClassInfo& TCustomComboBox::StaticClass()
@@ -146,6 +166,7 @@ TCustomComboBox::TCustomComboBox(TComponent* owner) : TWinControl(owner), fItems
     fItems->OnChange = [this] {
         if (fItemIndex >= fItems->Count())
             fItemIndex = -1;
+        _UpdateSimpleList();
         Invalidate();
     };
 }
@@ -155,6 +176,9 @@ TCustomComboBox::~TCustomComboBox()
     BeginDestroy();
     if (fList)
         win::DestroyWindow(fList);
+    // The simple list's procedure reaches back into this object.
+    if (win::IsWindow(fSimpleList))
+        win::DestroyWindow(fSimpleList);
     DestroyComponents();
 }
 
@@ -196,6 +220,7 @@ void TCustomComboBox::CreateWnd()
             for (int i = 0; i < fItems->Count(); ++i)
                 if (strcasecmp((*fItems)[i].c_str(), fEdit->Text().c_str()) == 0)
                     fItemIndex = i;
+            _UpdateSimpleList();
             _Change();
         };
         fEdit->OnKeyDown = [this](TComponent*, uint32_t& key, uint32_t shift) {
@@ -206,7 +231,51 @@ void TCustomComboBox::CreateWnd()
         delete fEdit;
         fEdit = nullptr;
     }
+    fSimpleList = {};
+    if (fStyle == TComboBoxStyle::csSimple) {
+        _RegisterListClass();
+        fSimpleList = win::CreateWindowEx(0, kComboListClass, "", win::WS_CHILD | win::WS_VISIBLE | win::WS_BORDER
+                                                                      | win::WS_VSCROLL,
+                                          0, 0, 0, 0, HandleValue());
+        win::SetProp(fSimpleList, kComboProp, reinterpret_cast<intptr_t>(this));
+    }
     _LayoutEdit();
+}
+
+void TCustomComboBox::_RegisterListClass()
+{
+    if (win::IsClassRegistered(kComboListClass))
+        return;
+    win::WNDCLASS cls;
+    cls.lpszClassName = kComboListClass;
+    cls.lpfnWndProc = win::MakeWindowProc(&ComboListProc);
+    win::RegisterClass(cls);
+}
+
+int TCustomComboBox::_ListRows() const
+{
+    if (fList || !win::IsWindow(fSimpleList))
+        return std::max(1, fDropDownCount);
+    return std::max(1, win::GetClientRect(fSimpleList).Height() / ItemHeight());
+}
+
+void TCustomComboBox::_UpdateSimpleList()
+{
+    if (!win::IsWindow(fSimpleList))
+        return;
+    int rows = _ListRows();
+    fListTop = std::clamp(fListTop, 0, std::max(0, fItems->Count() - rows));
+    if (fItemIndex >= 0 && fItemIndex < fListTop)
+        fListTop = fItemIndex;
+    else if (fItemIndex >= fListTop + rows)
+        fListTop = fItemIndex - rows + 1;
+    win::SCROLLINFO si;
+    si.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
+    si.nMax = std::max(0, fItems->Count() - 1);
+    si.nPage = uint32_t(rows);
+    si.nPos = fListTop;
+    win::SetScrollInfo(fSimpleList, win::SB_VERT, si, true);
+    win::InvalidateRect(fSimpleList, nullptr, false);
 }
 
 void TCustomComboBox::Loaded()
@@ -230,6 +299,15 @@ void TCustomComboBox::_LayoutEdit()
         return;
     Rect c = ClientRect();
     Rect b = _ButtonRect();
+    if (win::IsWindow(fSimpleList)) {
+        // The edit takes one line at the top, the list the rest.
+        int32_t line = std::min(c.Height(), ItemHeight() + 4);
+        fEdit->SetBounds(1, 1, std::max(0, c.Width() - 2), std::max(0, line - 2));
+        win::SetWindowPos(fSimpleList, win::kInsertTop, 0, line, c.Width(), std::max(0, c.Height() - line),
+                          win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+        _UpdateSimpleList();
+        return;
+    }
     fEdit->SetBounds(1, 1, std::max(0, (b.IsEmpty() ? c.Right : b.Left) - 2), std::max(0, c.Height() - 2));
 }
 
@@ -253,6 +331,7 @@ void TCustomComboBox::SetItemIndex(int index)
         fEdit->SelectAll();
         fEdit->OnChange = std::move(saved);
     }
+    _UpdateSimpleList();
     Invalidate();
 }
 
@@ -299,7 +378,7 @@ void TCustomComboBox::_SetHot(int index)
     if (index == fHot)
         return;
     fHot = index;
-    int visible = std::max(1, fDropDownCount);
+    int visible = _ListRows();
     if (fHot >= 0 && fHot < fListTop)
         _ScrollListTo(fHot);
     else if (fHot >= fListTop + visible)
@@ -310,27 +389,22 @@ void TCustomComboBox::_SetHot(int index)
 
 void TCustomComboBox::_ScrollListTo(int top)
 {
-    int most = std::max(0, fItems->Count() - fDropDownCount);
+    int most = std::max(0, fItems->Count() - _ListRows());
     top = std::clamp(top, 0, most);
     if (top == fListTop)
         return;
     fListTop = top;
-    if (fList) {
-        win::SetScrollPos(fList, win::SB_VERT, top, true);
-        win::InvalidateRect(fList, nullptr, false);
+    if (HWND list = ListHandle(); win::IsWindow(list)) {
+        win::SetScrollPos(list, win::SB_VERT, top, true);
+        win::InvalidateRect(list, nullptr, false);
     }
 }
 
 void TCustomComboBox::DropDown()
 {
-    if (fList || !HandleAllocated() || fItems->Count() == 0)
+    if (fList || !HandleAllocated() || fItems->Count() == 0 || fStyle == TComboBoxStyle::csSimple)
         return;
-    if (!win::IsClassRegistered(kComboListClass)) {
-        win::WNDCLASS cls;
-        cls.lpszClassName = kComboListClass;
-        cls.lpfnWndProc = win::MakeWindowProc(&ComboListProc);
-        win::RegisterClass(cls);
-    }
+    _RegisterListClass();
     if (OnDropDown)
         OnDropDown(this);
     int count = fItems->Count();

@@ -40,7 +40,8 @@ public:
     // chosen or the list is dismissed.
     void DropDown();
     void CloseUp(bool accept);
-    HWND ListHandle() const { return fList; }
+    // The dropped-down list, or the simple style's list, which is always open.
+    HWND ListHandle() const { return fList ? fList : fSimpleList; }
     int HotIndex() const { return fHot; }
     // The edit inside the simple and drop-down styles.
     TEdit* Editor() const { return fEdit; }
@@ -69,6 +70,9 @@ private:
     gfx::Rect _ButtonRect() const;
     void _SetHot(int index);
     void _ScrollListTo(int top);
+    static void _RegisterListClass();
+    int _ListRows() const;
+    void _UpdateSimpleList();
 
     TComboBoxStyle fStyle = TComboBoxStyle::csDropDown;
     std::unique_ptr<TStrings> fItems;
@@ -77,6 +81,7 @@ private:
     int32_t fItemHeight = 0;
     TEdit* fEdit = nullptr;
     HWND fList;
+    HWND fSimpleList; // the simple style's list, a child always shown
     int fHot = -1;
     int fListTop = 0;
     bool fClosing = false;

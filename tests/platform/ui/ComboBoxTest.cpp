@@ -124,3 +124,39 @@ TEST_F(ComboBoxTest, AnEditableComboMatchesTypedText)
     Key(win::VK_UP);
     EXPECT_EQ(names->Text(), "alpha");
 }
+
+TEST_F(ComboBoxTest, TheSimpleStyleKeepsItsListOpenBelowTheEdit)
+{
+    combo->SetStyle(TComboBoxStyle::csSimple);
+    combo->SetBounds(8, 8, 200, 24 + 3 * combo->ItemHeight());
+    App->ProcessMessages();
+    ASSERT_NE(combo->Editor(), nullptr);
+    HWND list = combo->ListHandle();
+    ASSERT_TRUE(win::IsWindow(list));
+    EXPECT_EQ(win::GetClassName(list), "ComboLBox");
+    EXPECT_TRUE(win::GetWindowLong(list, win::GWL_STYLE) & win::WS_CHILD) << "always open, inside the control";
+    EXPECT_TRUE(win::IsWindowVisible(list));
+    EXPECT_FALSE(combo->DroppedDown());
+    gfx::Rect edit = win::GetWindowRect(combo->Editor()->HandleValue()), box = win::GetWindowRect(list);
+    EXPECT_GE(box.Top, edit.Bottom) << "the list lies below the edit";
+
+    // A click on the second row chooses it at once.
+    gfx::Point second = win::ScreenToClient(combo->HandleValue(), {box.Left + 20, box.Top + 1 + combo->ItemHeight() + 3});
+    Click(combo, second);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    EXPECT_EQ(combo->Text(), "All files (*.*)");
+    EXPECT_EQ(form->Calls, (std::vector<std::string>{"TypesChange"}));
+    EXPECT_TRUE(win::IsWindow(list)) << "the list stays open";
+
+    // Keys move the choice and scroll the list to keep it in sight.
+    combo->Editor()->SetFocus();
+    Key(win::VK_DOWN);
+    Key(win::VK_DOWN);
+    Key(win::VK_DOWN);
+    EXPECT_EQ(combo->ItemIndex(), 4);
+    EXPECT_EQ(combo->Text(), "Archives (*.zip)");
+    EXPECT_GT(win::GetScrollPos(list, win::SB_VERT), 0);
+    Key(win::VK_F4);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->ListHandle(), list);
+}
