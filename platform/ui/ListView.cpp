@@ -185,6 +185,7 @@ const ClassInfo& TCustomListView::StaticClass()
         ClassBuilder<TCustomListView>("TCustomListView", &TWinControl::StaticClass())
             .Object("Columns", &TCustomListView::Columns)
             .Component("LargeImages", &TCustomListView::LargeImages, &TCustomListView::SetLargeImages)
+            .Bool("MultiSelect", &TCustomListView::MultiSelect, &TCustomListView::SetMultiSelect, false)
             .Bool("OwnerData", &TCustomListView::OwnerData, &TCustomListView::SetOwnerData, false)
             .Bool("ReadOnly", &TCustomListView::ReadOnly, &TCustomListView::SetReadOnly, false)
             .Bool("RowSelect", &TCustomListView::RowSelect, &TCustomListView::SetRowSelect, false)
@@ -416,6 +417,9 @@ void TCustomListView::ItemsChanged()
     int count = ItemCount();
     if (fSelected >= count)
         fSelected = -1;
+    fMarked.erase(fMarked.lower_bound(count), fMarked.end());
+    if (fAnchor >= count)
+        fAnchor = -1;
     // A burst of changes (a list refilled row by row) is shown once.
     if (HandleAllocated() && !HasState(csDestroying) && !fUpdatePosted) {
         fUpdatePosted = true;
@@ -481,8 +485,77 @@ void TCustomListView::MakeVisible(int index)
         Scroll(line - (fTop + VisibleRowCount()) + 1);
 }
 
+void TCustomListView::SetMultiSelect(bool v)
+{
+    fMultiSelect = v;
+    fMarked.clear();
+    if (v && fSelected >= 0)
+        fMarked.insert(fSelected);
+    Invalidate();
+}
+
+bool TCustomListView::IsSelected(int index) const
+{
+    return index >= 0 && (fMultiSelect ? fMarked.count(index) > 0 : index == fSelected);
+}
+
+int TCustomListView::SelCount() const
+{
+    return fMultiSelect ? int(fMarked.size()) : fSelected >= 0 ? 1 : 0;
+}
+
+std::vector<int> TCustomListView::SelectedIndices() const
+{
+    if (fMultiSelect)
+        return {fMarked.begin(), fMarked.end()};
+    return fSelected >= 0 ? std::vector<int>{fSelected} : std::vector<int>{};
+}
+
+void TCustomListView::_Mark(int index, bool on)
+{
+    if (on == (fMarked.count(index) > 0))
+        return;
+    if (on)
+        fMarked.insert(index);
+    else
+        fMarked.erase(index);
+    if (OnSelectItem)
+        if (TListItem* item = ItemAt(index))
+            OnSelectItem(this, item, on);
+}
+
+void TCustomListView::_ClickSelect(int index, uint32_t keys)
+{
+    if (!(keys & win::MK_SHIFT) || fAnchor < 0) {
+        // Ctrl+click turns one item over and leaves the others alone.
+        fSelected = fAnchor = index;
+        _Mark(index, !IsSelected(index));
+    } else {
+        int lo = std::min(fAnchor, index), hi = std::max(fAnchor, index);
+        fSelected = index;
+        if (!(keys & win::MK_CONTROL))
+            for (int other : std::vector<int>(fMarked.begin(), fMarked.end()))
+                if (other < lo || other > hi)
+                    _Mark(other, false);
+        for (int i = lo; i <= hi; ++i)
+            _Mark(i, true);
+    }
+    Invalidate();
+}
+
 void TCustomListView::_Select(int index)
 {
+    if (fMultiSelect) {
+        // Everything else loses the selection first, then the item gains it.
+        fSelected = fAnchor = index;
+        for (int other : std::vector<int>(fMarked.begin(), fMarked.end()))
+            if (other != index)
+                _Mark(other, false);
+        if (index >= 0)
+            _Mark(index, true);
+        Invalidate();
+        return;
+    }
     if (index == fSelected)
         return;
     int old = fSelected;
@@ -536,7 +609,7 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
     TListItem* item = ItemAt(index);
     if (!item || !CustomDraw(dc, CustomDrawStage::ItemPrePaint, index, row))
         return;
-    bool selected = index == fSelected;
+    bool selected = IsSelected(index);
     bool focused = Focused();
     Color selBack = focused ? gfx::clHighlight : gfx::clBtnFace;
     Color selText = focused ? gfx::clHighlightText : gfx::clBtnText;
@@ -573,7 +646,7 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
         dc.DrawText(text, textBox, flags);
         x += width;
     }
-    if (selected && focused)
+    if (index == fSelected && focused)
         dc.DrawFocusRect(fRowSelect ? Rect{row.Left - fScrollX, row.Top, x, row.Bottom} : row);
 }
 
@@ -582,7 +655,7 @@ void TCustomListView::_PaintCell(gfx::DeviceContext& dc, int index, const Rect& 
     TListItem* item = ItemAt(index);
     if (!item || !CustomDraw(dc, CustomDrawStage::ItemPrePaint, index, cell))
         return;
-    bool selected = index == fSelected;
+    bool selected = IsSelected(index);
     bool focused = Focused();
     bool large = fViewStyle == TViewStyle::vsIcon;
     TImageList* images = large ? fLargeImages : fSmallImages;
@@ -610,7 +683,7 @@ void TCustomListView::_PaintCell(gfx::DeviceContext& dc, int index, const Rect& 
         dc.FillRect(back, focused ? gfx::clHighlight : gfx::clBtnFace);
     dc.SetTextColor(selected && focused ? gfx::clHighlightText : Enabled() ? Font()->FontColor() : gfx::clGrayText);
     dc.DrawText(item->Caption, text, flags);
-    if (selected && focused)
+    if (index == fSelected && focused)
         dc.DrawFocusRect(back);
 }
 
@@ -778,7 +851,10 @@ void TCustomListView::WndProc(TMessage& m)
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN: {
         int row = _RowAt(win::PointFromLParam(m.LParam));
-        if (row >= 0)
+        uint32_t keys = uint32_t(m.WParam) & (win::MK_CONTROL | win::MK_SHIFT);
+        if (row >= 0 && fMultiSelect && keys && m.Msg == win::WM_LBUTTONDOWN)
+            _ClickSelect(row, keys);
+        else if (row >= 0)
             SetItemIndex(row);
         break;
     }

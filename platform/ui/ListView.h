@@ -7,6 +7,8 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Buttons.h"
 
+#include <set>
+
 namespace vorlin::ui {
 
 class TCustomListView;
@@ -106,6 +108,14 @@ public:
     void SetItemCount(int count);
     int ItemCount() const;
 
+    // With MultiSelect, Ctrl+click adds or removes one item and Shift+click
+    // selects a range from the last item clicked; ItemIndex is the item
+    // with the focus. OnSelectItem is called for every item that changes.
+    bool MultiSelect() const { return fMultiSelect; }
+    void SetMultiSelect(bool v);
+    bool IsSelected(int index) const;
+    int SelCount() const;
+    std::vector<int> SelectedIndices() const; // ascending
     int ItemIndex() const { return fSelected; }
     void SetItemIndex(int index);
     TListItem* Selected();
@@ -162,6 +172,8 @@ private:
     // The list style fills columns top to bottom; its lines are columns.
     bool _Wrapped() const { return fViewStyle == TViewStyle::vsList; }
     void _ScrollLines(uint32_t code);
+    void _Mark(int index, bool on);
+    void _ClickSelect(int index, uint32_t keys);
     gfx::Size _CellSize() const;
     void Notification(TComponent* component, Operation operation) override;
 
@@ -175,6 +187,9 @@ private:
     int fOwnerCount = 0;
     TListItem fDataItem; // the item OnData fills
     int fSelected = -1;
+    bool fMultiSelect = false;
+    std::set<int> fMarked; // the selected items with MultiSelect
+    int fAnchor = -1;      // where a Shift+click range starts
     int fTop = 0;
     int32_t fScrollX = 0;
     int fUpdating = 0;

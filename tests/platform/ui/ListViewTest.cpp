@@ -246,3 +246,29 @@ TEST_F(ListViewTest, ListStyleFillsColumnsAndScrollsSideways)
     win::SendMessage(list->HandleValue(), win::WM_HSCROLL, win::SB_LINEDOWN, 0);
     EXPECT_EQ(list->TopIndex(), per);
 }
+
+TEST_F(ListViewTest, MultiSelectTakesCtrlAndShiftClicks)
+{
+    for (auto& name : {"Epsilon", "Zeta"})
+        list->Items().Add()->Caption = name;
+    list->SetMultiSelect(true);
+    auto selected = [this] { return list->SelectedIndices(); };
+    Click(list, RowPoint(1));
+    Click(list, RowPoint(3), display::kModControl);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list->ItemIndex(), 3) << "the focus follows the last click";
+    Click(list, RowPoint(5), display::kModShift);
+    EXPECT_EQ(selected(), (std::vector<int>{3, 4, 5})) << "a range from the last plain or Ctrl click";
+    Click(list, RowPoint(1), display::kModShift | display::kModControl);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3, 4, 5})) << "Ctrl keeps what lies outside the range";
+    Click(list, RowPoint(4), display::kModControl);
+    EXPECT_FALSE(list->IsSelected(4));
+    EXPECT_EQ(list->SelCount(), 4);
+    Notes.clear();
+    Click(list, RowPoint(0));
+    EXPECT_EQ(selected(), (std::vector<int>{0}));
+    EXPECT_EQ(Notes, (std::vector<std::string>{"-Beta", "-Gamma", "-Delta", "-Zeta", "+Alpha"}))
+        << "the items losing the selection are told first";
+    list->Items().Clear();
+    EXPECT_EQ(list->SelCount(), 0);
+}

@@ -69,11 +69,12 @@ protected:
         return form;
     }
 
-    void Click(TControl* c, gfx::Point at = {3, 3})
+    void Click(TControl* c, gfx::Point at = {3, 3}, uint32_t modifiers = 0)
     {
         gfx::Point p = c->ClientToScreen(at);
         display::Event e;
         e.Position = p;
+        e.Modifiers = modifiers;
         e.Kind = display::EventKind::MouseMove;
         Screen->Inject(e);
         e.Kind = display::EventKind::MouseDown;
