@@ -115,7 +115,12 @@ public:
         size->SetCaption("Size");
         size->SetWidth(100);
         size->SetAlignment(TAlignment::taRightJustify);
+        fList->SetMultiSelect(options & ofAllowMultiSelect);
         fList->OnSelectItem = [this](TComponent*, TListItem* item, bool selected) {
+            if (fList->MultiSelect()) {
+                _ShowSelectedNames();
+                return;
+            }
             if (selected && item && !_IsFolder(item->Index))
                 fNameEdit->SetText(fEntries[size_t(item->Index)].Name);
         };
@@ -195,6 +200,8 @@ public:
     }
 
     const std::string& Result() const { return fResult; }
+    // Every accepted name; more than one only with multiple selection.
+    const std::vector<std::string>& Results() const { return fResults; }
     const fs::path& Folder() const { return fFolder; }
     bool ReadOnlyChecked() const { return fReadOnly->Visible() && fReadOnly->Checked(); }
     bool ReadOnlyShown() const { return fReadOnly->Visible(); }
@@ -206,6 +213,64 @@ private:
         bool Folder;
         uintmax_t Size;
     };
+
+    // Several selected files show in the name field each in double quotes.
+    void _ShowSelectedNames()
+    {
+        std::vector<std::string> names;
+        for (int i : fList->SelectedIndices())
+            if (!_IsFolder(i) && size_t(i) < fEntries.size())
+                names.push_back(fEntries[size_t(i)].Name);
+        if (names.size() == 1)
+            fNameEdit->SetText(names[0]);
+        if (names.size() < 2)
+            return;
+        std::string text;
+        for (const std::string& n : names)
+            text += (text.empty() ? "\"" : " \"") + n + "\"";
+        fNameEdit->SetText(text);
+    }
+
+    // "a" "b" into its names; nothing when the text is not a quoted list.
+    static std::vector<std::string> QuotedNames(const std::string& text)
+    {
+        std::vector<std::string> names;
+        size_t i = text.find_first_not_of(' ');
+        if (i == std::string::npos || text[i] != '"')
+            return names;
+        while (i < text.size()) {
+            if (text[i] == ' ') {
+                ++i;
+                continue;
+            }
+            if (text[i] != '"')
+                return {};
+            size_t end = text.find('"', i + 1);
+            if (end == std::string::npos)
+                return {};
+            if (end > i + 1)
+                names.push_back(text.substr(i + 1, end - i - 1));
+            i = end + 1;
+        }
+        return names;
+    }
+
+    void _AcceptSeveral(const std::vector<std::string>& names)
+    {
+        std::vector<std::string> full;
+        for (const std::string& n : names) {
+            fs::path name = fs::path(n).is_absolute() ? fs::path(n) : fFolder / n;
+            std::error_code ec;
+            if ((fDialog.Options() & ofFileMustExist) && !fs::exists(name, ec)) {
+                MessageBox(name.string() + "\r\nFile not found", "Warning", MB_OK | MB_ICONWARNING);
+                return;
+            }
+            full.push_back(name.string());
+        }
+        fResults = full;
+        fResult = full.front();
+        SetModalResult(mrOk);
+    }
 
     bool _IsFolder(int i) const { return i >= 0 && size_t(i) < fEntries.size() && fEntries[size_t(i)].Folder; }
 
@@ -254,6 +319,15 @@ private:
         std::string typed = fNameEdit->Text();
         if (typed.empty())
             return;
+        if (options & ofAllowMultiSelect) {
+            std::vector<std::string> names = QuotedNames(typed);
+            if (names.size() > 1) {
+                _AcceptSeveral(names);
+                return;
+            }
+            if (names.size() == 1)
+                typed = names[0];
+        }
         if (typed.find('*') != std::string::npos) {
             // A mask: the list shows what matches it.
             for (size_t i = 0; i < fFilter.size(); ++i)
@@ -293,6 +367,7 @@ private:
             }
         }
         fResult = name.string();
+        fResults = {fResult};
         SetModalResult(mrOk);
     }
 
@@ -303,6 +378,7 @@ private:
     std::vector<FilterEntry> fFilter;
     std::vector<Entry> fEntries;
     std::string fResult;
+    std::vector<std::string> fResults;
     TEdit* fFolderEdit = nullptr;
     TButton* fUp = nullptr;
     TListView* fList = nullptr;
@@ -375,7 +451,7 @@ bool TOpenDialog::Execute()
         fs::current_path(form.Folder(), ec);
     if (accepted) {
         fFileName = form.Result();
-        fFiles->Assign({fFileName});
+        fFiles->Assign(form.Results());
         if (form.ReadOnlyShown())
             fOptions = form.ReadOnlyChecked() ? (fOptions | ofReadOnly) : (fOptions & ~ofReadOnly);
     }

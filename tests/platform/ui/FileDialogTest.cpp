@@ -130,3 +130,66 @@ TEST_F(FileDialogTest, AMissingInitialFolderFallsBackToDocumentsOrHome)
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(start.string().rfind(home, 0), 0u) << start;
 }
+
+TEST_F(FileDialogTest, MultipleSelectionQuotesEveryName)
+{
+    TOpenDialog dialog(App.get());
+    dialog.SetFilter("All files|*.*");
+    dialog.SetInitialDir(folder.string());
+    dialog.SetOptions(ofAllowMultiSelect | ofFileMustExist | ofHideReadOnly);
+    // Two files chosen in the list with a click and a Ctrl+click.
+    std::string shown;
+    Screen->SetIdleHandler([&, step = 0]() mutable {
+        auto* form = FindControl(win::GetActiveWindow());
+        TListView* list = nullptr;
+        for (int i = 0; form && i < form->ControlCount(); ++i)
+            if (auto* l = dynamic_cast<TListView*>(form->Control(i)))
+                list = l;
+        if (!list)
+            return false;
+        // Rows: updates/, notes.txt, old.dbu.
+        auto row = [&](int r) {
+            gfx::Rect cell = list->ItemRect(r);
+            return list->ClientToScreen({cell.Left + 10, cell.Top + cell.Height() / 2});
+        };
+        display::Event e;
+        int current = step++;
+        switch (current) {
+        case 0:
+        case 1:
+            e.Position = row(current + 1);
+            e.Modifiers = current == 1 ? uint32_t(display::kModControl) : 0u;
+            e.Kind = display::EventKind::MouseMove;
+            Screen->Inject(e);
+            e.Kind = display::EventKind::MouseDown;
+            Screen->Inject(e);
+            e.Kind = display::EventKind::MouseUp;
+            Screen->Inject(e);
+            return true;
+        case 2:
+            for (int i = 0; i < form->ControlCount(); ++i)
+                if (auto* edit = dynamic_cast<TEdit*>(form->Control(i)); edit && !edit->ReadOnly())
+                    shown = edit->Text();
+            e.Kind = display::EventKind::KeyDown;
+            e.Key = win::VK_RETURN;
+            Screen->Inject(e);
+            return true;
+        default: return false;
+        }
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown, "\"notes.txt\" \"old.dbu\"");
+    EXPECT_EQ(dialog.FileName(), (folder / "notes.txt").string()) << "the first name";
+    EXPECT_EQ(dialog.Files()->Count(), 2);
+    EXPECT_EQ((*dialog.Files())[1], (folder / "old.dbu").string());
+
+    // Typed names are taken the same way; a missing one is refused.
+    Answer({"\"old.dbu\" \"gone.dbu\"", "<enter>", "<escape>"});
+    EXPECT_FALSE(dialog.Execute());
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, (folder / "gone.dbu").string() + "\r\nFile not found");
+    Answer({"\"old.dbu\"", "<enter>"});
+    ASSERT_TRUE(dialog.Execute()) << "one quoted name is an ordinary name";
+    EXPECT_EQ(dialog.Files()->Count(), 1);
+    EXPECT_EQ(dialog.FileName(), (folder / "old.dbu").string());
+}
