@@ -718,31 +718,20 @@ bool TCustomListView::HandleKey(uint32_t key, uint32_t)
     int per = PerLine();
     int page = std::max(1, VisibleRowCount() - 1) * per;
     int target = fSelected;
-    if (_Wrapped() && fSelected >= 0) {
-        // Down the column, then across to the next one.
-        if (key == win::VK_UP || key == win::VK_DOWN)
-            target = std::clamp(fSelected + (key == win::VK_UP ? -1 : 1), 0, count - 1);
-        else if (key == win::VK_LEFT && fSelected >= per)
-            target = fSelected - per;
-        else if (key == win::VK_RIGHT)
-            target = fSelected + per < count ? fSelected + per : fSelected;
-        if (key == win::VK_UP || key == win::VK_DOWN || key == win::VK_LEFT || key == win::VK_RIGHT) {
-            SetItemIndex(target);
-            return true;
-        }
-    }
+    // The list style runs down its columns; the other views run across.
+    int down = _Wrapped() ? 1 : per, across = _Wrapped() ? per : 1;
     switch (key) {
-    case win::VK_UP: target = fSelected < 0 ? 0 : (fSelected >= per ? fSelected - per : fSelected); break;
-    case win::VK_DOWN: target = fSelected < 0 ? 0 : std::min(count - 1, fSelected + per); break;
+    case win::VK_UP: target = fSelected < 0 ? 0 : (fSelected >= down ? fSelected - down : fSelected); break;
+    case win::VK_DOWN: target = fSelected < 0 ? 0 : std::min(count - 1, fSelected + down); break;
     case win::VK_LEFT:
-        if (!_Grid())
+        if (!_Grid() && !_Wrapped())
             return false;
-        target = std::max(0, fSelected - 1);
+        target = fSelected < 0 ? 0 : (fSelected >= across ? fSelected - across : fSelected);
         break;
     case win::VK_RIGHT:
-        if (!_Grid())
+        if (!_Grid() && !_Wrapped())
             return false;
-        target = std::min(count - 1, fSelected + 1);
+        target = fSelected < 0 ? 0 : (fSelected + across < count ? fSelected + across : fSelected);
         break;
     case win::VK_PRIOR: target = std::max(0, fSelected - page); break;
     case win::VK_NEXT: target = std::min(count - 1, (fSelected < 0 ? 0 : fSelected) + page); break;
