@@ -348,9 +348,15 @@ void TCustomForm::_ShowNow()
 {
     HWND h = Handle();
     // The show handler runs before the window appears, and the centring
-    // after it, so that centring sees the size the handler set.
-    if (OnShow)
-        OnShow(this);
+    // after it, so that centring sees the size the handler set. An error in
+    // it is reported, and the window is shown all the same.
+    if (OnShow) {
+        try {
+            OnShow(this);
+        } catch (const std::exception& e) {
+            HandleApplicationException(e);
+        }
+    }
     if (!HandleAllocated() || !Visible())
         return;
     if (fPosition == TPosition::poDesktopCenter || fPosition == TPosition::poMainFormCenter

@@ -1,0 +1,55 @@
+// The receiver base: table vorlins of a base file beside the program, the
+// statements that read it, and the checks made when it is opened. Shared by
+// the main window and vorlinctl.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlin::app {
+
+inline constexpr const char* kIdField = "reciever_id";
+inline constexpr const char* kNameField = "reciever_name";
+inline constexpr const char* kCodesField = "reciever_codes";
+inline constexpr const char* kBaseFileName = "db.mdb";
+
+// A statement text with the values of its named parameters.
+struct Statement {
+    std::string Sql;
+    std::vector<std::pair<std::string, std::string>> Params;
+};
+
+// Every receiver (id and name), sorted by name without regard to letter case.
+Statement ListAllStatement();
+// Receivers whose names begin with the typed text, in the same order. The
+// text is a parameter, never part of the statement: "%" and "_" in it are
+// wildcards of the prefix pattern, a quote is just a character. An empty
+// text lists everything.
+Statement SearchStatement(const std::string& typed);
+// One receiver, all its fields, by its id given as text (parameter r_id).
+Statement ByIdStatement(const std::string& id);
+
+// Gives a statement's parameter values to a query object of either kind;
+// its text is set first, as setting the text forgets earlier values.
+template <typename QueryLike>
+void SetParams(QueryLike& query, const Statement& statement)
+{
+    for (const auto& [name, value] : statement.Params)
+        query.SetParam(name, value);
+}
+
+// The folder of the running program's executable file.
+std::filesystem::path ExecutableFolder();
+// db.mdb in the program's folder.
+std::filesystem::path DefaultBasePath();
+
+// Raises when the open base has no receiver table.
+void CheckReceiverBase(db::Connection& connection);
+// Opens an existing base read-write and checks it; the errors name the file.
+void OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path);
+
+} // namespace vorlin::app

@@ -1,0 +1,191 @@
+#include "app/uMain.h"
+
+#include "app/ReceiverBase.h"
+#include "platform/ui/FormReader.h"
+#include "platform/win/Window.h"
+
+namespace vorlin::app {
+
+namespace {
+
+template <typename T>
+T* Find(const TComponent& owner, const std::string& name)
+{
+    auto* found = dynamic_cast<T*>(owner.FindComponent(name));
+    if (!found)
+        throw Exception("The main window's definition has no " + name + " of the expected kind.");
+    return found;
+}
+
+// The list-all statement before the first open, as the show step appends it.
+void AddStatement(TDbQuery& query, const Statement& statement)
+{
+    query.SQL()->Add(statement.Sql);
+    SetParams(query, statement);
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
+{
+    ReadComponent(*this, FindDefinition("frmMain"));
+    sGroupBox1 = Find<TGroupBox>(*this, "sGroupBox1");
+    edtName = Find<TEdit>(*this, "edtName");
+    sGroupBox2 = Find<TGroupBox>(*this, "sGroupBox2");
+    lvRecievers = Find<TListView>(*this, "lvRecievers");
+    sGroupBox3 = Find<TGroupBox>(*this, "sGroupBox3");
+    lblCodes = Find<TLabel>(*this, "lblCodes");
+    sGroupBox4 = Find<TGroupBox>(*this, "sGroupBox4");
+    sBitBtn1 = Find<TBitBtn>(*this, "sBitBtn1");
+    sBitBtn3 = Find<TBitBtn>(*this, "sBitBtn3");
+    sBitBtn2 = Find<TBitBtn>(*this, "sBitBtn2");
+    Update = Find<TButton>(*this, "Update");
+    MUpdate = Find<TButton>(*this, "MUpdate");
+    sGroupBox5 = Find<TGroupBox>(*this, "sGroupBox5");
+    lvChange = Find<TListView>(*this, "lvChange");
+    crtSQL = Find<TButton>(*this, "crtSQL");
+    freeList = Find<TButton>(*this, "freeList");
+    sGroupBox6 = Find<TGroupBox>(*this, "sGroupBox6");
+    edtAdminID = Find<TEdit>(*this, "edtAdminID");
+    edtAdminName = Find<TEdit>(*this, "edtAdminName");
+    memAdminCode = Find<TMemo>(*this, "memAdminCode");
+    btnAdminAdd = Find<TButton>(*this, "btnAdminAdd");
+    btnAdminChange = Find<TButton>(*this, "btnAdminChange");
+    btnAdminDel = Find<TButton>(*this, "btnAdminDel");
+    btnAdminClear = Find<TButton>(*this, "btnAdminClear");
+    dbConnection = Find<TDbConnection>(*this, "dbConnection");
+    dbQuery = Find<TDbQuery>(*this, "dbQuery");
+    xml = Find<TXMLDocument>(*this, "xml");
+    SaveFile = Find<TSaveDialog>(*this, "SaveFile");
+    OpenFile = Find<TOpenDialog>(*this, "OpenFile");
+}
+
+const ClassInfo& TfrmMain::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TfrmMain>("TfrmMain", &TForm::StaticClass()).Build();
+    return info;
+}
+
+std::any TfrmMain::FindMethod(const std::string& name) const
+{
+    auto* self = const_cast<TfrmMain*>(this);
+    if (name == "FormShow")
+        return TNotifyEvent([self](TComponent* s) { self->FormShow(s); });
+    if (name == "FormMouseDown")
+        return TMouseEvent([self](TComponent* s, TMouseButton b, uint32_t shift, int32_t x, int32_t y) {
+            self->FormMouseDown(s, b, shift, x, y);
+        });
+    if (name == "edtNameChange")
+        return TNotifyEvent([self](TComponent* s) { self->edtNameChange(s); });
+    if (name == "lvRecieversSelectItem")
+        return TLVSelectItemEvent(
+            [self](TComponent* s, TListItem* item, bool selected) { self->lvRecieversSelectItem(s, item, selected); });
+    return TForm::FindMethod(name);
+}
+
+std::filesystem::path TfrmMain::BaseFolder() const
+{
+    return fBaseFolder.empty() ? ExecutableFolder() : fBaseFolder;
+}
+
+void TfrmMain::FormShow(TComponent*)
+{
+    // Only the first argument counts, and only "/admin" exactly.
+    if (Application->ParamCount() >= 1)
+        SetClientWidth(Application->ParamStr(1) == "/admin" ? kAdminWidth : kNormalWidth);
+
+    // The path is quoted so that no character of a folder name can end it.
+    const std::filesystem::path base = BaseFolder() / kBaseFileName;
+    dbConnection->SetConnectionString("Data Source=\"" + base.string() + "\";Persist Security Info=False");
+    dbConnection->Open();
+    if (!dbConnection->Connected()) {
+        Close();
+        return;
+    }
+    try {
+        CheckReceiverBase(dbConnection->Database());
+    } catch (...) {
+        // A file that is no receiver base is treated like a missing one.
+        dbConnection->Close();
+        throw;
+    }
+    AddStatement(*dbQuery, ListAllStatement());
+    dbQuery->Open();
+    _FillReceivers();
+    lvRecievers->SetDoubleBuffered(true);
+}
+
+void TfrmMain::FormMouseDown(TComponent*, TMouseButton, uint32_t, int32_t, int32_t)
+{
+    // Dragging the free surface moves the window as its caption would.
+    win::ReleaseCapture();
+    win::SendMessage(Handle(), win::WM_SYSCOMMAND, 0xF012, 0);
+}
+
+void TfrmMain::_SetStatement(const Statement& statement)
+{
+    dbQuery->Close();
+    dbQuery->SQL()->Clear();
+    AddStatement(*dbQuery, statement);
+}
+
+void TfrmMain::_FillReceivers()
+{
+    const int id = dbQuery->FieldIndex(kIdField), name = dbQuery->FieldIndex(kNameField);
+    if (id < 0 || name < 0)
+        throw Exception("The receiver base answered without receiver ids and names.");
+    TListItems& items = lvRecievers->Items();
+    items.BeginUpdate();
+    try {
+        while (!dbQuery->Eof()) {
+            TListItem* item = items.Add();
+            item->Caption = dbQuery->FieldText(id);
+            item->SubItems.emplace_back(dbQuery->FieldText(name));
+            dbQuery->Next();
+        }
+    } catch (...) {
+        items.EndUpdate();
+        throw;
+    }
+    items.EndUpdate();
+}
+
+void TfrmMain::edtNameChange(TComponent*)
+{
+    lblCodes->SetCaption("");
+    if (!dbConnection->Connected())
+        return;
+    _SetStatement(SearchStatement(edtName->Text()));
+    // Opened before the list is cleared: a failing statement leaves the list as it was.
+    dbQuery->Open();
+    lvRecievers->Items().Clear();
+    _FillReceivers();
+}
+
+void TfrmMain::lvRecieversSelectItem(TComponent*, TListItem* item, bool)
+{
+    if (!item || item->Caption.empty())
+        return;
+    _SetStatement(ByIdStatement(item->Caption));
+    dbQuery->Open();
+    while (!dbQuery->Eof()) {
+        std::string codes(dbQuery->FieldText(kCodesField));
+        lblCodes->SetCaption(codes);
+        edtAdminID->SetText(std::string(dbQuery->FieldText(kIdField)));
+        edtAdminName->SetText(std::string(dbQuery->FieldText(kNameField)));
+        memAdminCode->Lines()->SetText(codes);
+        dbQuery->Next();
+    }
+}
+
+void RegisterMainWindowClasses()
+{
+    RegisterStandardControls();
+    RegisterEditControls();
+    RegisterListControls();
+    RegisterPictureControls();
+    RegisterDialogComponents();
+    RegisterDataComponents();
+}
+
+} // namespace vorlin::app

@@ -1,0 +1,84 @@
+// The main window: search box, receiver list, code display, update buttons,
+// links and, at the administration width, the change journal and record
+// operations.
+#pragma once
+
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DataComponents.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/Memo.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <filesystem>
+
+namespace vorlin::app {
+
+using namespace vorlin::ui;
+
+struct Statement;
+
+inline constexpr int32_t kNormalWidth = 572;
+inline constexpr int32_t kAdminWidth = 853;
+
+class TfrmMain : public TForm {
+public:
+    explicit TfrmMain(TComponent* owner);
+    static const ClassInfo& StaticClass();
+    const ClassInfo& Class() const override { return StaticClass(); }
+    std::any FindMethod(const std::string& name) const override;
+
+    // Where db.mdb is looked for; the program's own folder unless set.
+    void SetBaseFolder(std::filesystem::path folder) { fBaseFolder = std::move(folder); }
+    std::filesystem::path BaseFolder() const;
+
+    // Event handlers, bound by name from the stored definition.
+    void FormShow(TComponent* sender);
+    void FormMouseDown(TComponent* sender, TMouseButton button, uint32_t shift, int32_t x, int32_t y);
+    void edtNameChange(TComponent* sender);
+    void lvRecieversSelectItem(TComponent* sender, TListItem* item, bool selected);
+
+    TGroupBox* sGroupBox1;
+    TEdit* edtName;
+    TGroupBox* sGroupBox2;
+    TListView* lvRecievers;
+    TGroupBox* sGroupBox3;
+    TLabel* lblCodes;
+    TGroupBox* sGroupBox4;
+    TBitBtn* sBitBtn1;
+    TBitBtn* sBitBtn3;
+    TBitBtn* sBitBtn2;
+    TButton* Update;
+    TButton* MUpdate;
+    TGroupBox* sGroupBox5;
+    TListView* lvChange;
+    TButton* crtSQL;
+    TButton* freeList;
+    TGroupBox* sGroupBox6;
+    TEdit* edtAdminID;
+    TEdit* edtAdminName;
+    TMemo* memAdminCode;
+    TButton* btnAdminAdd;
+    TButton* btnAdminChange;
+    TButton* btnAdminDel;
+    TButton* btnAdminClear;
+    TDbConnection* dbConnection;
+    TDbQuery* dbQuery;
+    TXMLDocument* xml;
+    TSaveDialog* SaveFile;
+    TOpenDialog* OpenFile;
+
+private:
+    // Adds one list item per row of the open query, in its order.
+    void _FillReceivers();
+    // Closes the shared query and gives it a new statement.
+    void _SetStatement(const Statement& statement);
+
+    std::filesystem::path fBaseFolder;
+};
+
+// The classes the stored definition names.
+void RegisterMainWindowClasses();
+
+} // namespace vorlin::app

@@ -1,0 +1,137 @@
+// vorlinctl: the receiver base from the command line, with the same
+// statements as the main window.
+//
+//   vorlinctl [--db PATH] search [PREFIX]   id, a tab and name per receiver
+//   vorlinctl [--db PATH] show ID           that receiver's codes
+//   vorlinctl [--db PATH] init SCRIPT...    a new base from SQL scripts
+#include "app/ReceiverBase.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+using namespace vorlin;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vorlinctl [--db PATH] search [PREFIX]\n"
+    "       vorlinctl [--db PATH] show ID\n"
+    "       vorlinctl [--db PATH] init SCRIPT...\n"
+    "The base is db.mdb beside vorlinctl unless --db names another.\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void Run(db::Query& query, const app::Statement& statement)
+{
+    query.SetSql(statement.Sql);
+    app::SetParams(query, statement);
+    query.Open();
+}
+
+int Search(db::Connection& base, const std::vector<std::string>& args)
+{
+    if (args.size() > 1)
+        throw UsageError("search takes at most one prefix");
+    db::Query query(&base);
+    Run(query, app::SearchStatement(args.empty() ? std::string() : args[0]));
+    const int id = query.FieldIndex(app::kIdField), name = query.FieldIndex(app::kNameField);
+    std::string out;
+    for (; !query.Eof(); query.Next()) {
+        out.append(query.FieldText(id)).append("\t").append(query.FieldText(name)).append("\n");
+        if (out.size() > 1 << 16) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            out.clear();
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Show(db::Connection& base, const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError("show takes one receiver id");
+    const std::string& id = args[0];
+    if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError("a receiver id is a number: " + id);
+    db::Query query(&base);
+    Run(query, app::ByIdStatement(id));
+    if (query.Eof())
+        throw db::Error("No receiver has the id " + id + ".");
+    std::string codes(query.FieldText(app::kCodesField));
+    if (codes.empty() || codes.back() != '\n')
+        codes += '\n';
+    std::fwrite(codes.data(), 1, codes.size(), stdout);
+    return 0;
+}
+
+int Init(const std::string& path, const std::vector<std::string>& scripts)
+{
+    if (scripts.empty())
+        throw UsageError("init needs at least one SQL script");
+    std::string sql = "BEGIN;\n";
+    for (const std::string& name : scripts) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in)
+            throw db::Error("Cannot read '" + name + "'.");
+        std::ostringstream text;
+        text << in.rdbuf();
+        sql += text.str() + "\n";
+    }
+    sql += "COMMIT;\n";
+    db::Connection base;
+    base.Open(path, db::OpenMode::Create);
+    try {
+        base.Execute(sql);
+        app::CheckReceiverBase(base);
+    } catch (...) {
+        // A half-made base is worse than none.
+        base.Close();
+        std::remove(path.c_str());
+        throw;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string path;
+    try {
+        while (!args.empty() && args[0].rfind("--", 0) == 0) {
+            if (args[0] == "--help") {
+                std::fputs(kUsage, stdout);
+                return 0;
+            }
+            if (args[0] != "--db" || args.size() < 2)
+                throw UsageError(args[0] == "--db" ? "--db needs a path" : "unknown option " + args[0]);
+            path = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        }
+        if (args.empty())
+            throw UsageError("no command given");
+        const std::string command = args[0];
+        args.erase(args.begin());
+        if (path.empty())
+            path = app::DefaultBasePath().string();
+        if (command == "init")
+            return Init(path, args);
+        if (command != "search" && command != "show")
+            throw UsageError("unknown command " + command);
+        db::Connection base;
+        app::OpenReceiverBase(base, path);
+        return command == "search" ? Search(base, args) : Show(base, args);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "vorlinctl: %s\n%s", e.what(), kUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vorlinctl: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,110 @@
+// The database layer: an SQLite file reached through one connection and
+// statement objects that read rows as text. Statement texts carry named
+// parameters (":name"), set by name before the statement is opened or
+// executed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vorlin::db {
+
+// Raised for every failure; the message is meant for the user.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class OpenMode {
+    Existing, // read-write; a missing file is an error, never created
+    Create    // a new file; an existing one is an error, never overwritten
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the file. Before SQLite sees it, the file is checked to be an
+    // SQLite database, so that foreign files get an error that says what
+    // they are. Every connection knows the collation UNICODE_NOCASE and a
+    // LIKE that ignores letter case beyond ASCII.
+    void Open(const std::string& path, OpenMode mode = OpenMode::Existing);
+    void Close();
+    bool Connected() const { return fDb != nullptr; }
+    const std::string& Path() const { return fPath; }
+
+    // Runs statements without parameters or rows (a script of several is allowed).
+    void Execute(const std::string& script);
+    bool HasTable(const std::string& name);
+    int64_t LastInsertId() const;
+
+    sqlite3* Handle() const { return fDb; }
+
+private:
+    sqlite3* fDb = nullptr;
+    std::string fPath;
+};
+
+// One statement at a time: set its text and parameters, then open it and
+// walk its rows, or execute it.
+class Query {
+public:
+    explicit Query(Connection* connection = nullptr) : fConnection(connection) {}
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    void SetConnection(Connection* connection);
+    Connection* GetConnection() const { return fConnection; }
+
+    // Setting the text closes the statement and forgets its parameters.
+    void SetSql(std::string text);
+    const std::string& Sql() const { return fSql; }
+    // A parameter written ":name" in the text; bound as text, or as an integer.
+    void SetParam(const std::string& name, std::string value);
+    void SetParam(const std::string& name, int64_t value);
+
+    // Runs the statement and stands on its first row (or at the end).
+    void Open();
+    void Close();
+    bool Active() const { return fStatement != nullptr; }
+    bool Eof() const { return !fHasRow; }
+    void Next();
+    // The current row's value as text (empty for NULL); unknown names raise.
+    std::string_view FieldText(std::string_view column) const;
+    std::string_view FieldText(int index) const;
+    int FieldIndex(std::string_view column) const;
+    int FieldCount() const { return int(fColumns.size()); }
+
+    // Runs a statement that returns no rows; answers the rows it changed.
+    int Execute();
+
+private:
+    struct Param {
+        bool IsInt = false;
+        std::string Text;
+        int64_t Int = 0;
+    };
+    void _Prepare();
+    void _Step();
+    Connection& _Connection() const;
+
+    Connection* fConnection;
+    std::string fSql;
+    std::map<std::string, Param, std::less<>> fParams;
+    sqlite3_stmt* fStatement = nullptr;
+    std::vector<std::string> fColumns;
+    bool fHasRow = false;
+};
+
+} // namespace vorlin::db

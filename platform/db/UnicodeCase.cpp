@@ -1,0 +1,167 @@
+#include "platform/db/UnicodeCase.h"
+
+#include <sqlite3.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <string>
+
+namespace vorlin::db {
+
+namespace {
+
+// Reads one code point; broken UTF-8 reads as U+FFFD, one byte at a time.
+UChar32 NextFolded(std::string_view s, int32_t& at)
+{
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, int32_t(s.size()), c);
+    if (c < 0)
+        return 0xFFFD;
+    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+}
+
+UChar32 NextRaw(std::string_view s, int32_t& at)
+{
+    UChar32 c;
+    U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, int32_t(s.size()), c);
+    return c < 0 ? 0xFFFD : c;
+}
+
+// Folded code points in sort order. Cyrillic ё sorts right after е, as
+// Russian dictionaries have it, not after я where its code point lies.
+uint32_t SortKey(UChar32 folded)
+{
+    constexpr UChar32 kIe = 0x0435, kIo = 0x0451;
+    return folded == kIo ? uint32_t(kIe) * 2 + 1 : uint32_t(folded) * 2;
+}
+
+std::string_view ArgText(sqlite3_value* v)
+{
+    const unsigned char* text = sqlite3_value_text(v);
+    return text ? std::string_view(reinterpret_cast<const char*>(text), size_t(sqlite3_value_bytes(v)))
+                : std::string_view();
+}
+
+void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return; // NULL, as the built-in LIKE answers
+    char32_t escape = 0;
+    if (argc == 3) {
+        std::string_view e = ArgText(argv[2]);
+        int32_t at = 0;
+        UChar32 c = e.empty() ? -1 : NextRaw(e, at);
+        if (c < 0 || size_t(at) != e.size()) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = char32_t(c);
+    }
+    sqlite3_result_int(context, LikeNoCase(ArgText(argv[0]), ArgText(argv[1]), escape) ? 1 : 0);
+}
+
+int CollateNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return CompareNoCase(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
+                         std::string_view(static_cast<const char*>(b), size_t(lengthB)));
+}
+
+} // namespace
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    int32_t i = 0, j = 0;
+    const auto na = int32_t(a.size()), nb = int32_t(b.size());
+    while (i < na && j < nb) {
+        // Plain ASCII letters of the same case are by far the common case.
+        auto ca = uint8_t(a[size_t(i)]), cb = uint8_t(b[size_t(j)]);
+        if (ca < 0x80 && cb < 0x80) {
+            if (ca >= 'A' && ca <= 'Z')
+                ca = uint8_t(ca + 32);
+            if (cb >= 'A' && cb <= 'Z')
+                cb = uint8_t(cb + 32);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+            ++i, ++j;
+            continue;
+        }
+        uint32_t ka = SortKey(NextFolded(a, i)), kb = SortKey(NextFolded(b, j));
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (i < na)
+        return 1;
+    return j < nb ? -1 : 0;
+}
+
+bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape)
+{
+    // Matching with backtracking to the last '%': each '%' only ever needs
+    // to take one more character than it took before.
+    const auto np = int32_t(pattern.size()), nt = int32_t(text.size());
+    int32_t p = 0, t = 0;
+    int32_t starP = -1, starT = 0;
+    while (t < nt) {
+        if (p < np) {
+            int32_t next = p;
+            UChar32 pc = NextRaw(pattern, next);
+            bool literal = false;
+            if (escape && char32_t(pc) == escape && next < np) {
+                pc = NextRaw(pattern, next);
+                literal = true;
+            }
+            if (!literal && pc == '%') {
+                starP = p = next;
+                starT = t;
+                continue;
+            }
+            int32_t afterT = t;
+            UChar32 tc = NextFolded(text, afterT);
+            if ((!literal && pc == '_') || u_foldCase(pc, U_FOLD_CASE_DEFAULT) == tc) {
+                p = next;
+                t = afterT;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        // Let the last '%' take one more character and try again.
+        NextRaw(text, starT);
+        t = starT;
+        p = starP;
+    }
+    while (p < np) {
+        int32_t next = p;
+        if (NextRaw(pattern, next) != '%')
+            return false;
+        p = next;
+    }
+    return true;
+}
+
+std::string FoldCase(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    int32_t at = 0;
+    while (at < int32_t(text.size())) {
+        UChar32 c = NextFolded(text, at);
+        uint8_t buffer[U8_MAX_LENGTH];
+        int32_t length = 0;
+        UBool unused = false;
+        U8_APPEND(buffer, length, U8_MAX_LENGTH, c, unused);
+        (void)unused; // a folded code point always fits
+        out.append(reinterpret_cast<const char*>(buffer), size_t(length));
+    }
+    return out;
+}
+
+void RegisterUnicodeCase(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_collation_v2(db, "UNICODE_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+}
+
+} // namespace vorlin::db
