@@ -79,6 +79,11 @@ TEST_F(MainWindowTest, ShowsTheStoredWindow)
     EXPECT_EQ(form->lvChange->Columns()->Count(), 4);
     EXPECT_EQ(form->dbQuery->Connection(), form->dbConnection);
     EXPECT_EQ(form->SaveFile->Filter(), "DB Update|*.dbu");
+    for (TBitBtn* link : {form->sBitBtn1, form->sBitBtn2, form->sBitBtn3}) {
+        EXPECT_EQ(link->Glyph()->Bitmap().Width(), 131) << link->Name();
+        EXPECT_EQ(link->Glyph()->Bitmap().Height(), 66) << link->Name();
+        EXPECT_EQ(link->Text(), "") << link->Name();
+    }
     // The search box has the focus, the first in the tab order.
     EXPECT_EQ(form->ActiveControl(), form->edtName);
 }

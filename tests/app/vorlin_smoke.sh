@@ -75,5 +75,18 @@ width=$((WIDTH - 2 * (client_x - X)))
 # ... and the grey surface runs that far (the frame's inner shadow line may be grey too).
 run=$(count_colour "$client_x" $((client_y + 3)) "$width" 1 808080)
 [ "$run" -eq 853 ] || fail "the /admin client area shows $run grey pixels in a row, not 853"
+# Dragging the free surface with any button moves the window.
+before_x=$X before_y=$Y
+xdotool mousemove $((client_x + 100)) $((client_y + 575)) mousedown 2
+sleep 0.2
+xdotool mousemove $((client_x + 120)) $((client_y + 585))
+sleep 0.1
+xdotool mousemove $((client_x + 140)) $((client_y + 595))
+sleep 0.2
+xdotool mouseup 2
+sleep 0.3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$X" -eq $((before_x + 40)) ] && [ "$Y" -eq $((before_y + 20)) ] ||
+  fail "dragging by the middle button moved the window from $before_x,$before_y to $X,$Y"
 close_window
 echo "smoke: passed"
