@@ -178,7 +178,9 @@ void Query::_Prepare()
         std::string_view name = raw ? std::string_view(raw + 1) : std::string_view();
         auto it = fParams.find(name);
         if (!raw || it == fParams.end()) {
-            std::string what = raw ? raw : "?" + std::to_string(i);
+            std::string what = raw ? std::string(raw) : std::string("?");
+            if (!raw)
+                what += std::to_string(i);
             Close();
             throw Error("Parameter " + what + " has no value.");
         }

@@ -1,0 +1,41 @@
+// Start-up to the main window painted with the base listed, on the real
+// display: what the program does before its message loop, then one round
+// of messages (painting, presenting) and out. Compared with the bare SDL2
+// program by bench/app/start_up.sh.
+// Usage: bench_app_start_up FOLDER-WITH-DB.MDB
+#include "app/uMain.h"
+#include "platform/display/Display.h"
+
+#include <cstdio>
+
+void RegisterEmbeddedDefinitions();
+
+using namespace vorlin;
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    try {
+        win::Initialize(display::CreateSdlDisplay());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    app::RegisterMainWindowClasses();
+    RegisterEmbeddedDefinitions();
+    int listed = 0;
+    {
+        ui::TApplication application;
+        application.Initialize({argv[0]});
+        application.SetTitle("VESK Vorlin");
+        auto* form = new app::TfrmMain(&application);
+        form->SetBaseFolder(argv[1]);
+        application.AddForm(form);
+        form->Show();
+        application.ProcessMessages();
+        listed = form->lvRecievers->Items().Count();
+    }
+    win::Shutdown();
+    return listed > 0 ? 0 : 1;
+}
