@@ -3,6 +3,7 @@
 #include "platform/gfx/GfxError.h"
 
 #include <fontconfig/fontconfig.h>
+#include <strings.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -45,6 +46,16 @@ MatchedFile MatchFont(const FontDescription& desc, double pixelSize)
         throw GfxError("The font configuration could not be read");
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(desc.Family.c_str()));
+    // Forms name the Windows interface fonts. Where they are not installed,
+    // Arial's metric twin (Liberation Sans, which fontconfig knows as Arial)
+    // keeps captions about as wide as they were laid out for.
+    static const char* const kInterfaceFamilies[] = {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg",
+                                                     "MS Shell Dlg 2", "Segoe UI", "Tahoma"};
+    for (const char* name : kInterfaceFamilies)
+        if (strcasecmp(desc.Family.c_str(), name) == 0) {
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
+            break;
+        }
     FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
     FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(desc.Weight <= 0 ? FW_NORMAL : desc.Weight));
     FcPatternAddInteger(pattern, FC_SLANT, desc.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

@@ -255,7 +255,7 @@ void TGroupBox::Paint()
     int32_t textHeight = c.TextHeight("0");
     Rect frame{r.Left, r.Top + textHeight / 2, r.Right, r.Bottom};
     // An etched frame: shadow line with a highlight line inside.
-    dc->FrameRect(frame.Offset(1, 1), gfx::clBtnHighlight);
+    dc->FrameRect({frame.Left + 1, frame.Top + 1, frame.Right, frame.Bottom}, gfx::clBtnHighlight);
     dc->FrameRect({frame.Left, frame.Top, frame.Right - 1, frame.Bottom - 1}, gfx::clBtnShadow);
     if (!Caption().empty()) {
         Rect text{8, 0, r.Right - 8, textHeight};

@@ -56,12 +56,13 @@ TEST_F(MemoTest, LinesAndTextUseCrLf)
 TEST_F(MemoTest, EnterBreaksTheLineInsteadOfPressingTheDefaultButton)
 {
     memo->SetText("");
-    Type("OPEN MENU");
+    Type("1234 MENU");
     Key(win::VK_RETURN);
     Type("0000");
-    EXPECT_EQ(memo->Text(), "OPEN MENU\r\n0000");
+    EXPECT_EQ(memo->Text(), "1234 MENU\r\n0000");
     EXPECT_TRUE(form->Calls.empty());
     Key(win::VK_UP);
+    // Digits are equally wide in every font, so the column is the same.
     EXPECT_EQ(memo->CaretPosition(), 4) << "up keeps the column";
     Key(win::VK_END);
     EXPECT_EQ(memo->CaretPosition(), 9);
