@@ -108,11 +108,24 @@ void CheckReceiverBase(db::Connection& connection)
         throw db::Error(name + " is not a receiver base: it has no table vorlins.");
 }
 
+void PrepareReceiverBase(db::Connection& connection)
+{
+    CheckReceiverBase(connection);
+    // Every update statement commits on its own. With a write-ahead log and
+    // NORMAL syncing a commit costs no disk flush: a crash of the program
+    // loses nothing, a power failure may lose the last commits, never the
+    // base's consistency. A read-only base keeps its journal as it is.
+    try {
+        connection.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    } catch (const db::Error&) {
+    }
+}
+
 void OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path)
 {
     connection.Open(path.string(), db::OpenMode::Existing);
     try {
-        CheckReceiverBase(connection);
+        PrepareReceiverBase(connection);
     } catch (...) {
         connection.Close();
         throw;

@@ -49,6 +49,9 @@ std::filesystem::path DefaultBasePath();
 
 // Raises when the open base has no receiver table.
 void CheckReceiverBase(db::Connection& connection);
+// Checks the base and sets how it is written: a write-ahead log, synced at
+// checkpoints rather than at every statement.
+void PrepareReceiverBase(db::Connection& connection);
 // Opens an existing base read-write and checks it; the errors name the file.
 void OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path);
 

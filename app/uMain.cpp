@@ -1,6 +1,8 @@
 #include "app/uMain.h"
 
 #include "app/ReceiverBase.h"
+#include "app/Updates.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormReader.h"
 #include "platform/win/Window.h"
 
@@ -77,6 +79,10 @@ std::any TfrmMain::FindMethod(const std::string& name) const
         });
     if (name == "edtNameChange")
         return TNotifyEvent([self](TComponent* s) { self->edtNameChange(s); });
+    if (name == "MUpdateClick")
+        return TNotifyEvent([self](TComponent* s) { self->MUpdateClick(s); });
+    if (name == "UpdateClick")
+        return TNotifyEvent([self](TComponent* s) { self->UpdateClick(s); });
     if (name == "lvRecieversSelectItem")
         return TLVSelectItemEvent(
             [self](TComponent* s, TListItem* item, bool selected) { self->lvRecieversSelectItem(s, item, selected); });
@@ -103,7 +109,7 @@ void TfrmMain::FormShow(TComponent*)
         return;
     }
     try {
-        CheckReceiverBase(dbConnection->Database());
+        PrepareReceiverBase(dbConnection->Database());
     } catch (...) {
         // A file that is no receiver base is treated like a missing one.
         dbConnection->Close();
@@ -176,6 +182,40 @@ void TfrmMain::lvRecieversSelectItem(TComponent*, TListItem* item, bool)
         memAdminCode->Lines()->SetText(codes);
         dbQuery->Next();
     }
+}
+
+void TfrmMain::_RunRecords()
+{
+    RunRecords(xml->Document(), *dbQuery,
+               [](const std::string& text) { MessageBox(text, Application->Title(), MB_OK); });
+}
+
+void TfrmMain::MUpdateClick(TComponent*)
+{
+    if (!OpenFile->Execute())
+        return;
+    xml->Clear();
+    xml->LoadFromFile(OpenFile->FileName());
+    _RunRecords();
+}
+
+void TfrmMain::UpdateClick(TComponent*)
+{
+    std::string body;
+    {
+        // The download holds the window; the cursor says so.
+        const uint32_t cursor = win::SetCursor(win::IDC_WAIT);
+        try {
+            body = DownloadFile(UpdateEndpoint());
+        } catch (...) {
+            win::SetCursor(cursor);
+            throw;
+        }
+        win::SetCursor(cursor);
+    }
+    xml->Clear();
+    xml->LoadFromText(body + "\r\n");
+    _RunRecords();
 }
 
 void RegisterMainWindowClasses()

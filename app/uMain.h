@@ -38,6 +38,8 @@ public:
     void FormMouseDown(TComponent* sender, TMouseButton button, uint32_t shift, int32_t x, int32_t y);
     void edtNameChange(TComponent* sender);
     void lvRecieversSelectItem(TComponent* sender, TListItem* item, bool selected);
+    void MUpdateClick(TComponent* sender);
+    void UpdateClick(TComponent* sender);
 
     TGroupBox* sGroupBox1;
     TEdit* edtName;
@@ -70,6 +72,8 @@ public:
     TOpenDialog* OpenFile;
 
 private:
+    // Applies the document held by xml, each step shown in a message box.
+    void _RunRecords();
     // Adds one list item per row of the open query, in its order.
     void _FillReceivers();
     // Closes the shared query and gives it a new statement.

@@ -4,7 +4,11 @@
 //   vorlinctl [--db PATH] search [PREFIX]   id, a tab and name per receiver
 //   vorlinctl [--db PATH] show ID           that receiver's codes
 //   vorlinctl [--db PATH] init SCRIPT...    a new base from SQL scripts
+//   vorlinctl [--db PATH] apply FILE|-      applies an update file
+//   vorlinctl [--db PATH] fetch             applies the update endpoint's document
+// apply and fetch print, a line each, what the window shows in message boxes.
 #include "app/ReceiverBase.h"
+#include "app/Updates.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,6 +23,8 @@ constexpr const char* kUsage =
     "usage: vorlinctl [--db PATH] search [PREFIX]\n"
     "       vorlinctl [--db PATH] show ID\n"
     "       vorlinctl [--db PATH] init SCRIPT...\n"
+    "       vorlinctl [--db PATH] apply FILE|-\n"
+    "       vorlinctl [--db PATH] fetch\n"
     "The base is db.mdb beside vorlinctl unless --db names another.\n";
 
 struct UsageError : std::runtime_error {
@@ -67,6 +73,27 @@ int Show(db::Connection& base, const std::vector<std::string>& args)
         codes += '\n';
     std::fwrite(codes.data(), 1, codes.size(), stdout);
     return 0;
+}
+
+int Apply(db::Connection& base, const xml::Document& document)
+{
+    db::Query query(&base);
+    app::RunRecords(document, query, [](const std::string& text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    return 0;
+}
+
+xml::Document ReadUpdate(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError("apply takes one update file, or - for standard input");
+    if (args[0] != "-")
+        return xml::Document::Load(args[0]);
+    std::ostringstream bytes;
+    bytes << std::cin.rdbuf();
+    return xml::Document::Parse(bytes.str());
 }
 
 int Init(const std::string& path, const std::vector<std::string>& scripts)
@@ -122,10 +149,20 @@ int main(int argc, char** argv)
             path = app::DefaultBasePath().string();
         if (command == "init")
             return Init(path, args);
-        if (command != "search" && command != "show")
+        if (command != "search" && command != "show" && command != "apply" && command != "fetch")
             throw UsageError("unknown command " + command);
+        if (command == "fetch" && !args.empty())
+            throw UsageError("fetch takes no arguments");
+        // The document is read first: a bad one never opens the base.
+        xml::Document document;
+        if (command == "apply")
+            document = ReadUpdate(args);
         db::Connection base;
         app::OpenReceiverBase(base, path);
+        if (command == "fetch")
+            document = xml::Document::Parse(app::DownloadFile(app::UpdateEndpoint()) + "\r\n");
+        if (command == "apply" || command == "fetch")
+            return Apply(base, document);
         return command == "search" ? Search(base, args) : Show(base, args);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "vorlinctl: %s\n%s", e.what(), kUsage);

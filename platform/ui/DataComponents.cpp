@@ -160,7 +160,26 @@ int TDbQuery::ExecSQL()
     }
 }
 
+void TDbQuery::SetSql(const std::string& text)
+{
+    fSQL->Clear();
+    if (!text.empty())
+        fSQL->Add(text);
+}
+
 // --- TXMLDocument ---
+
+void TXMLDocument::LoadFromFile(const std::string& path)
+{
+    Clear();
+    fDocument = xml::Document::Load(path);
+}
+
+void TXMLDocument::LoadFromText(const std::string& text)
+{
+    Clear();
+    fDocument = xml::Document::Parse(text);
+}
 
 const ClassInfo& TXMLDocument::StaticClass()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/xml/XmlDocument.h"
 #include "platform/ui/Graphics.h"
 
 namespace vorlin::ui {
@@ -75,6 +76,9 @@ public:
     int FieldIndex(std::string_view column) const { return fQuery.FieldIndex(column); }
     // Runs a statement without rows; answers the rows it changed.
     int ExecSQL();
+    // The statement as one text: the lines cleared and this one set.
+    void SetSql(const std::string& text);
+    int Execute() { return ExecSQL(); }
 
 protected:
     void Notification(TComponent* component, Operation operation) override;
@@ -93,6 +97,17 @@ public:
     explicit TXMLDocument(TComponent* owner) : TComponent(owner) {}
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+
+    // Forgets the document held.
+    void Clear() { fDocument = xml::Document(); }
+    // Parses a file's bytes, or a text's, and holds the document.
+    void LoadFromFile(const std::string& path);
+    void LoadFromText(const std::string& text);
+    bool Active() const { return fDocument.Active(); }
+    const xml::Document& Document() const { return fDocument; }
+
+private:
+    xml::Document fDocument;
 };
 
 void RegisterDataComponents();

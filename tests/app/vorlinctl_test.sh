@@ -43,4 +43,32 @@ expect_error 1 "Could not find file '$work/none.mdb'" "$ctl" --db "$work/none.md
 echo "just text" >"$work/text.mdb"
 expect_error 1 "is not an SQLite database" "$ctl" --db "$work/text.mdb" search
 [ ! -e "$work/none.mdb" ] || fail "searching created a base"
+
+# apply: every message-box text as a line; from a file or standard input.
+cat >"$work/u.dbu" <<'XML'
+<update_list>
+<rec id='0' op='add'>
+<reciever>Орбита &amp; Co</reciever>
+<code>Menu: 1
+Reset: 2</code>
+</rec>
+<rec id='1' op='del'><reciever/><code/></rec>
+</update_list>
+XML
+expected=$'INSERT INTO vorlins (reciever_name,reciever_codes) VALUES (:rec_name,:rec_code)\n1\nDELETE FROM vorlins WHERE reciever_id=:rec_id\nUpdate complete! 1 added, 1 deleted'
+[ "$("$ctl" --db "$base" apply "$work/u.dbu")" = "$expected" ] || fail "apply FILE"
+[ "$("$ctl" --db "$base" show 5)" = $'Menu: 1\nReset: 2' ] || fail "the added receiver"
+printf "<u><rec op='upd' id='5'><reciever>Renamed</reciever></rec></u>" | "$ctl" --db "$base" apply - >/dev/null ||
+  fail "apply -"
+[ "$("$ctl" --db "$base" search ren)" = $'5\tRenamed' ] || fail "apply from standard input"
+# An error ends the run: earlier records stay, the status is 1.
+printf "<u><rec op='add'><reciever>Kept</reciever></rec><rec id='3'/></u>" >"$work/bad.dbu"
+rc=0
+"$ctl" --db "$base" apply "$work/bad.dbu" >"$work/out" 2>"$work/err" || rc=$?
+[ "$rc" -eq 1 ] || fail "a failed run ended with $rc"
+grep -q "op attribute of record 2" "$work/err" || fail "the run's error: $(cat "$work/err")"
+[ "$("$ctl" --db "$base" search kept | cut -f2)" = "Kept" ] || fail "the record before the error was not kept"
+expect_error 1 "Line: 1" "$ctl" --db "$base" apply /dev/null
+VORLIN_UPDATE_HOST=http://127.0.0.1:1 expect_error 1 \
+  "Cannot open URL http://127.0.0.1:1/future/vl_update/update.php?last_update=0" "$ctl" --db "$base" fetch
 echo "vorlinctl_test: passed"

@@ -33,26 +33,6 @@ protected:
         UiTest::TearDown();
     }
 
-    // Types into the focused name field and presses Enter, once per step.
-    void Answer(const std::vector<std::string>& steps)
-    {
-        Screen->SetIdleHandler([this, steps, step = size_t(0)]() mutable {
-            if (step >= steps.size())
-                return false;
-            const std::string& s = steps[step++];
-            display::Event e;
-            if (s == "<enter>" || s == "<escape>") {
-                e.Kind = display::EventKind::KeyDown;
-                e.Key = s == "<enter>" ? win::VK_RETURN : win::VK_ESCAPE;
-            } else {
-                e.Kind = display::EventKind::Text;
-                e.Text = s;
-            }
-            Screen->Inject(e);
-            return true;
-        });
-    }
-
     fs::path folder;
 };
 
@@ -77,7 +57,7 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionInTheChosenFolder)
     dialog.SetFilter("DB Update|*.dbu");
     dialog.SetDefaultExt("dbu");
     dialog.SetInitialDir(folder.string());
-    Answer({"changes", "<enter>"});
+    AnswerDialog({"changes", "<enter>"});
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), (folder / "changes.dbu").string());
     EXPECT_EQ(dialog.FilterIndex(), 1);
@@ -89,11 +69,11 @@ TEST_F(FileDialogTest, TypedFoldersAreEnteredAndEscapeCancels)
     dialog.SetFilter("DB Update|*.dbu|All files|*.*");
     dialog.SetInitialDir(folder.string());
     std::ofstream(folder / "updates" / "new.dbu") << "x";
-    Answer({"updates", "<enter>", "new.dbu", "<enter>"});
+    AnswerDialog({"updates", "<enter>", "new.dbu", "<enter>"});
     ASSERT_TRUE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), (folder / "updates" / "new.dbu").string());
 
-    Answer({"<escape>"});
+    AnswerDialog({"<escape>"});
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName(), (folder / "updates" / "new.dbu").string()) << "a cancelled dialog keeps the name";
 }
@@ -104,7 +84,7 @@ TEST_F(FileDialogTest, OptionsAskAndRefuse)
     dialog.SetInitialDir(folder.string());
     dialog.SetDefaultExt("dbu");
     dialog.SetOptions(ofOverwritePrompt | ofHideReadOnly);
-    Answer({"old", "<enter>"});
+    AnswerDialog({"old", "<enter>"});
     ASSERT_TRUE(dialog.Execute()) << "the hook answers Yes to the overwrite question";
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, "old.dbu\r\nFile exists. Overwrite?");
@@ -113,7 +93,7 @@ TEST_F(FileDialogTest, OptionsAskAndRefuse)
     TOpenDialog open(App.get());
     open.SetInitialDir(folder.string());
     open.SetOptions(ofFileMustExist | ofHideReadOnly);
-    Answer({"missing.txt", "<enter>", "<escape>"});
+    AnswerDialog({"missing.txt", "<enter>", "<escape>"});
     EXPECT_FALSE(open.Execute());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, (folder / "missing.txt").string() + "\r\nFile not found");
@@ -184,11 +164,11 @@ TEST_F(FileDialogTest, MultipleSelectionQuotesEveryName)
     EXPECT_EQ((*dialog.Files())[1], (folder / "old.dbu").string());
 
     // Typed names are taken the same way; a missing one is refused.
-    Answer({"\"old.dbu\" \"gone.dbu\"", "<enter>", "<escape>"});
+    AnswerDialog({"\"old.dbu\" \"gone.dbu\"", "<enter>", "<escape>"});
     EXPECT_FALSE(dialog.Execute());
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Text, (folder / "gone.dbu").string() + "\r\nFile not found");
-    Answer({"\"old.dbu\"", "<enter>"});
+    AnswerDialog({"\"old.dbu\"", "<enter>"});
     ASSERT_TRUE(dialog.Execute()) << "one quoted name is an ordinary name";
     EXPECT_EQ(dialog.Files()->Count(), 1);
     EXPECT_EQ(dialog.FileName(), (folder / "old.dbu").string());

@@ -107,6 +107,27 @@ protected:
         App->ProcessMessages();
     }
 
+    // Answers a modal dialog as it waits: each step types a text into the
+    // focused control or presses "<enter>" or "<escape>".
+    void AnswerDialog(const std::vector<std::string>& steps)
+    {
+        Screen->SetIdleHandler([this, steps, step = size_t(0)]() mutable {
+            if (step >= steps.size())
+                return false;
+            const std::string& s = steps[step++];
+            display::Event e;
+            if (s == "<enter>" || s == "<escape>") {
+                e.Kind = display::EventKind::KeyDown;
+                e.Key = s == "<enter>" ? win::VK_RETURN : win::VK_ESCAPE;
+            } else {
+                e.Kind = display::EventKind::Text;
+                e.Text = s;
+            }
+            Screen->Inject(e);
+            return true;
+        });
+    }
+
     display::HeadlessDisplay* Screen = nullptr;
     std::unique_ptr<TApplication> App;
     std::vector<MessageBoxRequest> Boxes;

@@ -1,0 +1,80 @@
+// Applying an update document to the receiver base: one statement per
+// record on the shared query, each shown before it runs, and the update
+// endpoint the documents can be fetched from.
+#pragma once
+
+#include "app/UpdateFile.h"
+
+#include <functional>
+
+namespace vorlin::app {
+
+inline constexpr const char* kInsertStatement =
+    "INSERT INTO vorlins (reciever_name,reciever_codes) VALUES (:rec_name,:rec_code)";
+inline constexpr const char* kDeleteStatement = "DELETE FROM vorlins WHERE reciever_id=:rec_id";
+inline constexpr const char* kUpdateStatement =
+    "UPDATE vorlins SET reciever_name=:rec_name, reciever_codes=:rec_code WHERE reciever_id=:rec_id";
+inline constexpr const char* kEndpointPath = "/future/vl_update/update.php?last_update=0";
+
+struct UpdateCounts {
+    int Added = 0;
+    int Deleted = 0;
+};
+
+// Shows one text to the user and returns once it has been seen.
+using Report = std::function<void(const std::string& text)>;
+
+std::string SummaryText(const UpdateCounts& counts);
+
+// The record run. Each record becomes one statement, executed on its own:
+// an error ends the run there, and the records before it stay applied.
+// The query object needs Close, SetSql, SetParam and Execute.
+template <typename Query>
+UpdateCounts RunRecords(const xml::Document& document, Query& query, const Report& report)
+{
+    UpdateCounts counts;
+    const std::vector<xml::Node> records = document.Root().ChildNodes();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const xml::Node& record = records[i];
+        query.Close();
+        query.SetSql(std::string());
+        const std::string op = RequiredAttribute(record, "op", i);
+        std::string statement;
+        if (op == "add") {
+            statement = kInsertStatement;
+            query.SetSql(statement);
+            query.SetParam("rec_name", ElementText(record, "reciever"));
+            query.SetParam("rec_code", ElementText(record, "code"));
+            ++counts.Added;
+        } else if (op == "del") {
+            statement = kDeleteStatement;
+            query.SetSql(statement);
+            const std::string id = RequiredAttribute(record, "id", i);
+            query.SetParam("rec_id", id);
+            report(id);
+            ++counts.Deleted;
+        } else if (op == "upd") {
+            statement = kUpdateStatement;
+            query.SetSql(statement);
+            // Without an id the statement simply matches no row.
+            query.SetParam("rec_id", record.Attribute("id").value_or(std::string()));
+            query.SetParam("rec_name", ElementText(record, "reciever"));
+            query.SetParam("rec_code", ElementText(record, "code"));
+        }
+        report(statement);
+        query.Execute();
+    }
+    report(SummaryText(counts));
+    return counts;
+}
+
+// The update endpoint: VORLIN_UPDATE_HOST (a host, optionally with scheme
+// and port; https when no scheme is given) or the built-in host, plus the
+// fixed path and query.
+std::string UpdateEndpoint();
+
+// The whole body of a GET of the URL; failures raise with the texts the
+// user knows ("Unable to initialize Wininet", "Cannot open URL ...").
+std::string DownloadFile(const std::string& url);
+
+} // namespace vorlin::app
