@@ -101,9 +101,11 @@ void WriteUpdateFile(const std::filesystem::path& file, const std::vector<Journa
     auto fail = [&](const std::string& why) {
         throw std::runtime_error("Cannot write '" + file.string() + "': " + why + ".");
     };
-    std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    if (file.parent_path().empty())
-        temporary = "." + file.filename().string() + ".XXXXXX";
+    // Beside the file, hidden, with a unique ending.
+    std::string hidden(".");
+    hidden += file.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (file.parent_path() / hidden).string();
     int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         fail(std::strerror(errno));

@@ -1,12 +1,53 @@
 #!/usr/bin/env bash
-# The real vorlin on an Xvfb display over the sample base beside it: a typed
-# prefix and a click on a receiver fill the code display; with /admin the
-# client area is 853 pixels wide; the caption's close button ends it.
-# Usage: vorlin_smoke.sh PROGRAM
+# The real vorlin on an Xvfb display over a copy of the sample base: a typed
+# prefix and a click on a receiver fill the code display; Manual Update
+# applies a file picked in the open dialog and Automatic Update a document
+# from a loopback nginx; with /admin the client area is 853 pixels wide and
+# a drag moves the window; the caption's close button ends it.
+# Usage: vorlin_smoke.sh PROGRAM VORLINCTL
 set -euo pipefail
-program=$1
 source "$(dirname "$0")/../xvfb_session.sh"
-[ -f "$(dirname "$program")/db.mdb" ] || fail "no sample base beside $program"
+[ -f "$(dirname "$1")/db.mdb" ] || fail "no sample base beside $1"
+# A copy of the program beside a copy of the base: the build's base stays as it is.
+mkdir -p "$work/app"
+cp "$1" "$(dirname "$1")/db.mdb" "$work/app/"
+program=$work/app/$(basename "$1")
+ctl=$2
+
+# nginx on a loopback port answers the update endpoint with www/update.xml.
+mkdir -p "$work/nginx/www" "$work/nginx/temp"
+printf "<update_list>\r\n<rec id='0' op='add'>\r\n<reciever>Fetched Smoke 1</reciever>\r\n<code>From nginx</code>\r\n</rec>\r\n</update_list>\r\n" \
+  >"$work/nginx/www/update.xml"
+nginx=$(command -v nginx || echo /usr/sbin/nginx)
+listening() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+port=""
+for _ in $(seq 10); do
+  candidate=$((20000 + RANDOM % 40000))
+  listening "$candidate" && continue
+  cat >"$work/nginx/nginx.conf" <<CONF
+daemon off; master_process off; worker_processes 1; pid $work/nginx/nginx.pid; error_log $work/nginx/error.log;
+events { worker_connections 16; }
+http { access_log off; client_body_temp_path $work/nginx/temp/b; proxy_temp_path $work/nginx/temp/p;
+  fastcgi_temp_path $work/nginx/temp/f; uwsgi_temp_path $work/nginx/temp/u; scgi_temp_path $work/nginx/temp/s;
+  server { listen 127.0.0.1:$candidate; root $work/nginx/www;
+    location = /future/vl_update/update.php { default_type text/xml; try_files /update.xml =404; } } }
+CONF
+  "$nginx" -p "$work/nginx" -c "$work/nginx/nginx.conf" -e "$work/nginx/error.log" &
+  server=$!
+  for _ in $(seq 50); do
+    listening "$candidate" && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  if listening "$candidate"; then
+    track "$server"
+    port=$candidate
+    break
+  fi
+  kill "$server" 2>/dev/null || true
+done
+[ -n "$port" ] || fail "nginx did not start: $(cat "$work/nginx/error.log")"
+export VORLIN_UPDATE_HOST=http://127.0.0.1:$port
 
 # Pixels of one colour in a rectangle of the screen (x y w h colour-hex).
 count_colour() {
@@ -48,6 +89,21 @@ close_window() {
   wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
 }
 
+# Presses Enter on each of N message boxes of the program, in turn.
+answer_boxes() {
+  local i
+  for i in $(seq "$1"); do
+    local box
+    box=$(wait_for_window '^VESK Vorlin$') || fail "message box $i of $1 did not appear"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name '^VESK Vorlin$' 2>/dev/null | grep -qx "$box" || break
+      sleep 0.1
+    done
+  done
+}
+
 # Normal width: search, pick, read the codes.
 run_window
 [ "$X" -eq $(((1024 - WIDTH) / 2)) ] || fail "the window is at x $X, not centred"
@@ -63,6 +119,24 @@ sleep 0.5
 shoot
 text=$(count_text $label_x $label_y 545 105)
 [ "$text" -gt 200 ] || fail "the code display is still empty ($text light pixels)"
+
+# Manual Update: the open dialog takes a typed file name; a statement box and the summary follow.
+printf "<update_list>\r\n<rec id='0' op='add'>\r\n<reciever>Manual Smoke 1</reciever>\r\n<code>From a file</code>\r\n</rec>\r\n</update_list>\r\n" \
+  >"$work/manual.dbu"
+xdotool mousemove $((client_x + 368 + 48)) $((client_y + 560 + 12)) click 1
+wait_for_window '^Open$' >/dev/null || fail "Manual Update did not open the open dialog"
+sleep 0.3
+xdotool type --delay 10 "$work/manual.dbu"
+xdotool key Return
+answer_boxes 2
+[ "$("$ctl" --db "$work/app/db.mdb" search "manual smoke" | cut -f2)" = "Manual Smoke 1" ] ||
+  fail "Manual Update did not add the receiver"
+
+# Automatic Update from the loopback nginx.
+xdotool mousemove $((client_x + 472 + 48)) $((client_y + 560 + 12)) click 1
+answer_boxes 2
+[ "$("$ctl" --db "$work/app/db.mdb" search "fetched smoke" | cut -f2)" = "Fetched Smoke 1" ] ||
+  fail "Automatic Update did not add the receiver"
 close_window
 
 # Administration width.
