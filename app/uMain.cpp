@@ -2,9 +2,13 @@
 
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
+#include "app/Links.h"
+#include "platform/browser/Browser.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormReader.h"
 #include "platform/win/Window.h"
+
+#include <map>
 
 namespace vorlin::app {
 
@@ -83,6 +87,19 @@ std::any TfrmMain::FindMethod(const std::string& name) const
         return TNotifyEvent([self](TComponent* s) { self->MUpdateClick(s); });
     if (name == "UpdateClick")
         return TNotifyEvent([self](TComponent* s) { self->UpdateClick(s); });
+    static const std::map<std::string, void (TfrmMain::*)(TComponent*)> clicks = {
+        {"btnAdminAddClick", &TfrmMain::btnAdminAddClick},
+        {"btnAdminChangeClick", &TfrmMain::btnAdminChangeClick},
+        {"btnAdminDelClick", &TfrmMain::btnAdminDelClick},
+        {"btnAdminClearClick", &TfrmMain::btnAdminClearClick},
+        {"freeListClick", &TfrmMain::freeListClick},
+        {"crtSQLClick", &TfrmMain::crtSQLClick},
+        {"sBitBtn1Click", &TfrmMain::sBitBtn1Click},
+        {"sBitBtn3Click", &TfrmMain::sBitBtn3Click},
+        {"sBitBtn2Click", &TfrmMain::sBitBtn2Click},
+    };
+    if (auto it = clicks.find(name); it != clicks.end())
+        return TNotifyEvent([self, handler = it->second](TComponent* s) { (self->*handler)(s); });
     if (name == "lvRecieversSelectItem")
         return TLVSelectItemEvent(
             [self](TComponent* s, TListItem* item, bool selected) { self->lvRecieversSelectItem(s, item, selected); });
@@ -217,6 +234,55 @@ void TfrmMain::UpdateClick(TComponent*)
     xml->LoadFromText(body + "\r\n");
     _RunRecords();
 }
+
+void TfrmMain::_Note(const std::string& id, const char* operation)
+{
+    // The fields as they are: nothing is checked or trimmed.
+    TListItem* row = lvChange->Items().Add();
+    row->Caption = id;
+    row->SubItems.push_back(edtAdminName->Text());
+    row->SubItems.push_back(memAdminCode->Text());
+    row->SubItems.emplace_back(operation);
+    lvChange->ItemsChanged();
+}
+
+void TfrmMain::btnAdminAddClick(TComponent*) { _Note("0", "add"); }
+void TfrmMain::btnAdminChangeClick(TComponent*) { _Note(edtAdminID->Text(), "upd"); }
+void TfrmMain::btnAdminDelClick(TComponent*) { _Note(edtAdminID->Text(), "del"); }
+
+void TfrmMain::btnAdminClearClick(TComponent*)
+{
+    edtAdminID->SetText("");
+    edtAdminName->SetText("");
+    memAdminCode->Lines()->Clear();
+}
+
+void TfrmMain::freeListClick(TComponent*) { lvChange->Items().Clear(); }
+
+std::vector<JournalRow> TfrmMain::JournalRows() const
+{
+    std::vector<JournalRow> rows;
+    TListItems& items = lvChange->Items();
+    for (int i = 0; i < items.Count(); ++i) {
+        const TListItem* item = items[i];
+        auto sub = [item](size_t k) { return k < item->SubItems.size() ? item->SubItems[k] : std::string(); };
+        rows.push_back({item->Caption, sub(0), sub(1), sub(2)});
+    }
+    return rows;
+}
+
+void TfrmMain::crtSQLClick(TComponent*)
+{
+    if (!SaveFile->Execute())
+        return;
+    WriteUpdateFile(SaveFile->FileName(), JournalRows());
+}
+
+void TfrmMain::OpenInternetExplorer(const std::string& address) { browser::Open(address); }
+
+void TfrmMain::sBitBtn1Click(TComponent*) { OpenInternetExplorer(SiteAddress("")); }
+void TfrmMain::sBitBtn3Click(TComponent*) { OpenInternetExplorer(SiteAddress("/forum.php")); }
+void TfrmMain::sBitBtn2Click(TComponent*) { OpenInternetExplorer(SiteAddress("/forumdisplay.php?f=5")); }
 
 void RegisterMainWindowClasses()
 {

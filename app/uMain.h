@@ -18,6 +18,7 @@ namespace vorlin::app {
 using namespace vorlin::ui;
 
 struct Statement;
+struct JournalRow;
 
 inline constexpr int32_t kNormalWidth = 572;
 inline constexpr int32_t kAdminWidth = 853;
@@ -40,6 +41,20 @@ public:
     void lvRecieversSelectItem(TComponent* sender, TListItem* item, bool selected);
     void MUpdateClick(TComponent* sender);
     void UpdateClick(TComponent* sender);
+    void btnAdminAddClick(TComponent* sender);
+    void btnAdminChangeClick(TComponent* sender);
+    void btnAdminDelClick(TComponent* sender);
+    void btnAdminClearClick(TComponent* sender);
+    void freeListClick(TComponent* sender);
+    void crtSQLClick(TComponent* sender);
+    void sBitBtn1Click(TComponent* sender);
+    void sBitBtn3Click(TComponent* sender);
+    void sBitBtn2Click(TComponent* sender);
+
+    // Opens the address in a new browser window.
+    void OpenInternetExplorer(const std::string& address);
+    // The journal's rows, first to last, as the update file gets them.
+    std::vector<JournalRow> JournalRows() const;
 
     TGroupBox* sGroupBox1;
     TEdit* edtName;
@@ -72,6 +87,8 @@ public:
     TOpenDialog* OpenFile;
 
 private:
+    // Appends a journal row from the fields, with this id and operation.
+    void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.
     void _RunRecords();
     // Adds one list item per row of the open query, in its order.

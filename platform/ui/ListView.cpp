@@ -604,6 +604,21 @@ bool TCustomListView::CustomDraw(gfx::DeviceContext& dc, CustomDrawStage stage, 
     return true;
 }
 
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out += " \u00B6 ";
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& row)
 {
     TListItem* item = ItemAt(index);
@@ -620,9 +635,10 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
                                                                                     : row.Width();
         if (width <= 0)
             continue;
-        const std::string& text = c == 0 ? item->Caption
-                                  : size_t(c - 1) < item->SubItems.size() ? item->SubItems[size_t(c - 1)]
-                                                                          : std::string();
+        const std::string& stored = c == 0 ? item->Caption
+                                    : size_t(c - 1) < item->SubItems.size() ? item->SubItems[size_t(c - 1)]
+                                                                            : std::string();
+        const std::string& text = stored.find_first_of("\r\n") == std::string::npos ? stored : OneLine(stored);
         Rect cell{x, row.Top, x + width, row.Bottom};
         Rect textBox = cell.Inflated(-4, 0);
         TAlignment align = fViewStyle == TViewStyle::vsReport && fColumns->Count() > 0 ? (*fColumns)[c]->Alignment()

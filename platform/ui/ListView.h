@@ -77,6 +77,9 @@ private:
     std::vector<std::unique_ptr<TListItem>> fItems;
 };
 
+// A cell shows one line: line breaks in its text show as " ¶ ".
+std::string OneLine(const std::string& text);
+
 using TLVSelectItemEvent = std::function<void(TComponent* sender, TListItem* item, bool selected)>;
 using TLVEditedEvent = std::function<void(TComponent* sender, TListItem* item, std::string& text)>;
 using TLVOwnerDataEvent = std::function<void(TComponent* sender, TListItem* item)>;

@@ -1,0 +1,77 @@
+# Shared by the tests that drive the real vorlin under Xvfb. Source it after
+# tests/xvfb_session.sh with PROGRAM in $1: it copies the program and the
+# base beside it into $work/app (the build's base stays as it is) and
+# defines helpers for screenshots, the window and its message boxes.
+[ -f "$(dirname "$1")/db.mdb" ] || fail "no sample base beside $1"
+mkdir -p "$work/app"
+cp "$1" "$(dirname "$1")/db.mdb" "$work/app/"
+program=$work/app/$(basename "$1")
+
+# Pixels of one colour in a rectangle of the screen (x y w h colour-hex).
+count_colour() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage txt:- | grep -c "#$5" || true
+}
+# Pixels light enough to be the code display's text, in a rectangle.
+count_text() {
+  convert "$work/shot.png" -crop "$3x$4+$1+$2" +repage -colorspace gray -threshold 68% \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+shoot() { import -window root "$work/shot.png"; }
+# The client area's top left on screen: the first grey pixel below the caption.
+find_client() {
+  local x=$(($1 + 10)) y
+  for y in $(seq "$2" $(($2 + 60))); do
+    if [ "$(count_colour "$x" "$y" 1 1 808080)" = 1 ]; then
+      client_y=$y
+      client_x=$1
+      while [ "$(count_colour $((client_x)) "$y" 1 1 808080)" != 1 ]; do client_x=$((client_x + 1)); done
+      return 0
+    fi
+  done
+  return 1
+}
+
+run_window() { # arguments... -> sets app, window, X, Y, WIDTH, HEIGHT
+  "$program" "$@" >"$work/app.log" 2>&1 &
+  app=$!
+  track $app
+  window=$(wait_for_window '^Vorlin 0.9$') || { cat "$work/app.log" >&2; fail "the main window did not appear"; }
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+close_window() {
+  xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
+  for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$app" 2>/dev/null; then fail "the close button did not end the program"; fi
+  wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
+}
+
+# Presses Enter on each of N message boxes of the program, in turn.
+answer_boxes() {
+  local i
+  for i in $(seq "$1"); do
+    local box
+    box=$(wait_for_window '^VESK Vorlin$') || fail "message box $i of $1 did not appear"
+    xdotool windowactivate --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    for _ in $(seq 100); do
+      xdotool search --onlyvisible --name '^VESK Vorlin$' 2>/dev/null | grep -qx "$box" || break
+      sleep 0.1
+    done
+  done
+}
+
+
+# Like wait_for_window, for a title compared as a plain string (xdotool's
+# patterns do not match Cyrillic in every locale).
+wait_for_title() {
+  local id
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
