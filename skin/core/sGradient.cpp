@@ -56,9 +56,15 @@ void Vertical(Bitmap& bitmap, const Rect& r, const TsGradArray& bands, int32_t o
         Running c(bands[i], end - start);
         for (int32_t y = start; y <= end; ++y) {
             if (y >= 0) {
+                // One colour per row: rounded once, then repeated.
+                uint8_t pixel[3];
+                c.Put(pixel);
                 uint8_t* p = bitmap.Row(y) + r.Left * 3;
-                for (int32_t x = r.Left; x < right; ++x, p += 3)
-                    c.Put(p);
+                for (int32_t x = r.Left; x < right; ++x, p += 3) {
+                    p[0] = pixel[0];
+                    p[1] = pixel[1];
+                    p[2] = pixel[2];
+                }
             }
             c.Step();
         }

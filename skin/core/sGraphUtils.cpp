@@ -29,8 +29,12 @@ bool SameRgb(const uint8_t* p, Color c)
 }
 
 // One row of the byte blend. 16-bit arithmetic is exact here (a + b = 255
-// keeps every sum under 65536), and lets the compiler work on eight or
-// sixteen bytes at a time at the baseline instruction set.
+// keeps every sum under 65536), and lets the compiler work on sixteen
+// bytes at a time at the baseline instruction set, thirty-two where the
+// processor has AVX2 (a second version chosen when the program starts).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint16_t a)
 {
     const uint16_t b = uint16_t(255 - a);
