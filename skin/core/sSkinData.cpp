@@ -1,0 +1,71 @@
+#include "skin/core/sSkinData.h"
+
+#include "skin/core/sStrUtils.h"
+
+namespace vorlin::skin {
+
+TsFontColorArray ParseFontColors(std::string_view text)
+{
+    if (WordCount(text, " ") != 5)
+        return kDefaultFontColors;
+    TsFontColorArray out{};
+    for (int32_t i = 0; i < 5; ++i)
+        out[size_t(i)] = StrToInt(NthWord(i + 1, text, " "));
+    return out;
+}
+
+int32_t MarginLeft(const TsMaskData& m)
+{
+    if (m.WL > 0)
+        return m.WL;
+    if (m.BorderWidth > 0)
+        return m.BorderWidth;
+    return m.R.Width() / (std::max<int32_t>(m.ImageCount, 1) * 3);
+}
+
+int32_t MarginRight(const TsMaskData& m)
+{
+    if (m.WR > 0)
+        return m.WR;
+    if (m.BorderWidth > 0)
+        return m.BorderWidth;
+    return m.R.Width() / (std::max<int32_t>(m.ImageCount, 1) * 3);
+}
+
+int32_t MarginTop(const TsMaskData& m)
+{
+    if (m.WT > 0)
+        return m.WT;
+    if (m.BorderWidth > 0)
+        return m.BorderWidth;
+    return m.R.Height() / ((m.MaskType + 1) * 3);
+}
+
+int32_t MarginBottom(const TsMaskData& m)
+{
+    if (m.WB > 0)
+        return m.WB;
+    if (m.BorderWidth > 0)
+        return m.BorderWidth;
+    return m.R.Height() / ((m.MaskType + 1) * 3);
+}
+
+void ComputeMargins(TsMaskData& m)
+{
+    const int32_t count = m.ImageCount > 0 ? m.ImageCount : 1;
+    m.WL = int16_t(m.R.Width() / (count * 3));
+    m.WT = int16_t(m.R.Height() / ((m.MaskType + 1) * 3));
+    m.WR = m.WL;
+    m.WB = m.WT;
+}
+
+Bitmap PrepareMaster(const Bitmap& source)
+{
+    Bitmap out = source;
+    out.SetFormat(gfx::PixelFormat::Bpp24);
+    out.SetTransparent(true);
+    out.SetTransparentColor(kKeyColor);
+    return out;
+}
+
+} // namespace vorlin::skin
