@@ -27,6 +27,7 @@ public:
 
 enum class PropKind {
     Integer,   // also colours, stored as integers or clXxx names
+    Float,     // a floating-point number ("5.0", "4.6E1", or an integer)
     Boolean,
     String,
     Enum,      // one of Names
@@ -48,6 +49,9 @@ struct PropInfo {
     bool HasDefault = false;
     std::function<int64_t(const TPersistent&)> GetOrd;
     std::function<void(TPersistent&, int64_t)> SetOrd;
+    std::function<double(const TPersistent&)> GetFloat;
+    std::function<void(TPersistent&, double)> SetFloat;
+    double DefaultFloat = 0;
     std::function<std::string(const TPersistent&)> GetStr;
     std::function<void(TPersistent&, const std::string&)> SetStr;
     std::function<TPersistent*(TPersistent&)> GetObject;
@@ -182,6 +186,19 @@ public:
         PropInfo p = Ordinal(name, get, set, def, true);
         p.Kind = PropKind::Integer;
         p.IsColor = true;
+        fInfo.Props.push_back(std::move(p));
+        return *this;
+    }
+
+    ClassBuilder& Float(const std::string& name, double (T::*get)() const, void (T::*set)(double), double def = 0)
+    {
+        PropInfo p;
+        p.Name = name;
+        p.Kind = PropKind::Float;
+        p.DefaultFloat = def;
+        p.HasDefault = true;
+        p.GetFloat = [get](const TPersistent& o) { return (static_cast<const T&>(o).*get)(); };
+        p.SetFloat = [set](TPersistent& o, double v) { (static_cast<T&>(o).*set)(v); };
         fInfo.Props.push_back(std::move(p));
         return *this;
     }

@@ -3,6 +3,7 @@
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/Controls.h"
 
+#include <charconv>
 #include <map>
 #include <strings.h>
 
@@ -87,6 +88,19 @@ private:
             size_t start = fPos++;
             while (fPos < fText.size() && (isxdigit(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '$'))
                 ++fPos;
+            // A fraction and an exponent make a floating-point number ("5.0", "4.6E-1").
+            if (fText[start] != '$' && fPos + 1 < fText.size() && fText[fPos] == '.'
+                && isdigit(static_cast<unsigned char>(fText[fPos + 1]))) {
+                ++fPos;
+                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                    ++fPos;
+            }
+            if (fText[start] != '$' && fPos < fText.size() && (fText[fPos] == '+' || fText[fPos] == '-')
+                && (fText[fPos - 1] == 'E' || fText[fPos - 1] == 'e')) {
+                ++fPos;
+                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                    ++fPos;
+            }
             fCurrent.Kind = Tok::Number;
             fCurrent.Text = std::string(fText.substr(start, fPos - start));
         } else if (c == '\'' || c == '#') {
@@ -165,6 +179,8 @@ struct ItemNode {
 struct Value {
     enum class Kind { Number, String, Ident, Set, List, Bytes, Collection } Type = Kind::Number;
     int64_t Number = 0;
+    double Real = 0;     // the value of a number with a fraction or exponent
+    bool IsReal = false;
     std::string Text;
     std::vector<std::string> Items; // set members or list strings
     std::vector<uint8_t> Bytes;
@@ -208,6 +224,17 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         const std::string& text = number.Text;
         const bool negative = text.size() > 1 && text.front() == '-';
         const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
+        const bool decimal = digits.empty() || digits.front() != '$';
+        if (decimal && digits.find_first_of(".eE") != std::string_view::npos) {
+            // Independent of the locale: "." is the decimal separator.
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v->Real);
+            if (error != std::errc() || end != text.data() + text.size())
+                throw FormReadError(v->Line, "expected a number but found '" + text + "'");
+            v->IsReal = true;
+            v->Number = int64_t(v->Real);
+            v->Type = Value::Kind::Number;
+            return v;
+        }
         try {
             bool hex = !digits.empty() && digits.front() == '$';
             v->Number = hex ? int64_t(std::stoull(std::string(digits.substr(1)), nullptr, 16))
@@ -403,8 +430,13 @@ private:
         };
         try {
             switch (info.Kind) {
+            case PropKind::Float:
+                if (v.Type != Value::Kind::Number)
+                    wrong("a number");
+                info.SetFloat(object, v.IsReal ? v.Real : double(v.Number));
+                break;
             case PropKind::Integer:
-                if (v.Type == Value::Kind::Number) {
+                if (v.Type == Value::Kind::Number && !v.IsReal) {
                     info.SetOrd(object, v.Number);
                 } else if (v.Type == Value::Kind::Ident && info.IsColor) {
                     bool found = false;
