@@ -90,8 +90,10 @@ void FillByTexture(gfx::DeviceContext& dc, Rect& rect, const Bitmap* pattern, in
     }
 }
 
-void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
-                 const std::optional<TsFontColors>& colours)
+namespace {
+
+void WriteTextPasses(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
+                     const std::optional<TsFontColors>& colours, uint32_t finalExtra)
 {
     Rect box = rect;
     if (!(format & gfx::DT_WORDBREAK)) {
@@ -113,15 +115,15 @@ void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, 
     const gfx::BackgroundMode mode = dc.Background();
     dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
     const Color original = dc.TextColor();
-    auto draw = [&](int32_t dx, int32_t dy, Color c) {
+    auto draw = [&](int32_t dx, int32_t dy, Color c, uint32_t extra = 0) {
         Rect at{box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy};
         dc.SetTextColor(gfx::ColorToRGB(c));
-        dc.DrawText(text, at, format);
+        dc.DrawText(text, at, format | extra);
     };
     if (!text.empty()) {
         if (!enabled) {
             draw(1, 1, gfx::clBtnHighlight);
-            draw(0, 0, gfx::clBtnShadow);
+            draw(0, 0, gfx::clBtnShadow, finalExtra);
         } else if (colours) {
             const struct {
                 int32_t colour, dx, dy;
@@ -129,13 +131,39 @@ void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, 
             for (const auto& pass : contour)
                 if (pass.colour != -1)
                     draw(pass.dx, pass.dy, Color(pass.colour));
-            draw(0, 0, colours->Main == -1 ? original : Color(colours->Main));
+            draw(0, 0, colours->Main == -1 ? original : Color(colours->Main), finalExtra);
         } else {
-            draw(0, 0, original);
+            draw(0, 0, original, finalExtra);
         }
     }
     dc.SetTextColor(original);
     dc.SetBackgroundMode(mode);
+}
+
+} // namespace
+
+void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
+                 const std::optional<TsFontColors>& colours)
+{
+    WriteTextPasses(dc, text, enabled, rect, format, colours, 0);
+}
+
+void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
+                 const TsControlText& control, bool hot)
+{
+    const int32_t saved = dc.SaveState();
+    gfx::FontDescription font = control.Font;
+    if (hot && control.SectionName == "WEBBUTTON")
+        font.Underline = true;
+    dc.SetFont(font);
+    dc.IntersectClipRect(rect);
+    std::optional<TsFontColors> colours = hot ? control.Hot : control.Normal;
+    if (colours && control.CustomFont)
+        colours = TsFontColors{int32_t(control.FontColor), -1, -1, -1, -1};
+    if (!colours)
+        dc.SetTextColor(control.FontColor);
+    WriteTextPasses(dc, text, enabled, rect, format, colours, gfx::DT_NOCLIP);
+    dc.RestoreState(saved);
 }
 
 std::string CutText(gfx::DeviceContext& dc, const std::string& text, int32_t maxWidth)

@@ -40,6 +40,23 @@ void FillByTexture(gfx::DeviceContext& dc, Rect& rect, const Bitmap* pattern, in
 void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
                  const std::optional<TsFontColors>& colours);
 
+// What the control form of WriteTextEx needs of a skinned control: its
+// font, its section's name and text colours, and whether its own font
+// overrides the skin's colours.
+struct TsControlText {
+    gfx::FontDescription Font;
+    Color FontColor = 0;
+    bool CustomFont = false;
+    std::string SectionName;
+    std::optional<TsFontColors> Normal; // none: no valid section
+    std::optional<TsFontColors> Hot;
+};
+// The control form: the control's font (underlined on a hot "WEBBUTTON"),
+// all drawing clipped to rect, a custom font keeps its colour and gets no
+// contour, and the final pass is drawn without clipping to its own box.
+void WriteTextEx(gfx::DeviceContext& dc, const std::string& text, bool enabled, Rect& rect, uint32_t format,
+                 const TsControlText& control, bool hot);
+
 // The text cut, with "...", to fit maxWidth; empty when maxWidth <= 0.
 std::string CutText(gfx::DeviceContext& dc, const std::string& text, int32_t maxWidth);
 // The single-line extent of the text in that font; (0, 0) when it cannot be measured.

@@ -232,3 +232,43 @@ TEST(Utilities, MessagesRectanglesAndFolders)
 
 } // namespace
 } // namespace vorlin::skin
+
+namespace vorlin::skin {
+namespace {
+
+TEST(WriteTextExControl, FontColoursAndClipping)
+{
+    const Color red = gfx::MakeColor(255, 0, 0), green = gfx::MakeColor(0, 160, 0);
+    TsControlText control;
+    control.Font.Height = -20;
+    control.Font.Weight = 700;
+    control.FontColor = green;
+    control.SectionName = "BUTTON";
+    control.Normal = TsFontColors{0, int32_t(red), -1, -1, -1};
+    control.Hot = TsFontColors{int32_t(red), -1, -1, -1, -1};
+    auto draw = [&](bool hot, Rect r) {
+        Bitmap b(140, 40);
+        b.Fill(kWhite);
+        gfx::DeviceContext dc(&b);
+        WriteTextEx(dc, "HIH", true, r, 0, control, hot);
+        return b;
+    };
+    Bitmap normal = draw(false, {10, 10, 130, 30});
+    EXPECT_GE(Leftmost(normal, kRed), 0);                      // the left contour
+    EXPECT_LT(Leftmost(normal, kRed), Leftmost(normal, kBlack)); // before the black text
+    Bitmap hot = draw(true, {10, 10, 130, 30});
+    EXPECT_GE(Leftmost(hot, kRed), 0);
+    EXPECT_EQ(Leftmost(hot, kBlack), -1); // the hot colours: red text, no contour
+    control.CustomFont = true;
+    Bitmap custom = draw(false, {10, 10, 130, 30});
+    EXPECT_EQ(Leftmost(custom, kRed), -1); // its own colour, no contour
+    // Everything stays inside the rectangle given.
+    control.CustomFont = false;
+    Bitmap clipped = draw(false, {10, 10, 20, 30});
+    for (int32_t y = 0; y < clipped.Height(); ++y)
+        for (int32_t x = 20; x < clipped.Width(); ++x)
+            ASSERT_EQ(clipped.GetPixel(x, y), kWhite) << x << "," << y;
+}
+
+} // namespace
+} // namespace vorlin::skin
