@@ -94,4 +94,69 @@ BENCHMARK(BM_PaintGradient)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+
+#include "skin/core/sSkinManager.h"
+
+namespace {
+
+// A stored skin of the stored skin's size: 63 sections with gradients and
+// text colours, 81 masks, a 270 x 159 master bitmap.
+void FillLikeTheStoredSkin(TsSkinManager& m)
+{
+    TsStoredSkin* skin = m.InternalSkins()->Add();
+    skin->Name = "Bench (internal)";
+    skin->Version = 5.0;
+    Bitmap master(270, 159);
+    for (int32_t y = 0; y < 159; ++y)
+        for (int32_t x = 0; x < 270; ++x)
+            master.SetPixel(x, y, (x + y) % 17 == 0 ? kKeyColor : gfx::MakeColor(uint8_t(x), uint8_t(y), uint8_t(x ^ y)));
+    skin->MasterBitmap()->SetBitmap(master);
+    for (int i = 0; i < 63; ++i) {
+        TsSkinGeneral* g = skin->GeneralData()->Add();
+        g->SectionName = "SECTION" + std::to_string(i);
+        g->Color = 8874591 + i;
+        g->HotColor = 15454149;
+        g->FontColor = "15455950 15455950 -1 -1 -1";
+        g->HotFontColor = "16777215 -1 8026746 -1 -1";
+        g->GradientData = "16772573;9272687;50;0;0;9272687;0;4;0;0;0;0;43;0;0;0;0;0;0;0";
+        g->HotGradientData = "8874591;8874591;8;1;0;8874591;0;50;1;0;0;0;39;1;0;0;0;0;1;0";
+    }
+    for (int i = 0; i < 81; ++i) {
+        TsSkinImage* img = skin->Images()->Add();
+        img->SectionName = "SECTION" + std::to_string(i % 63);
+        img->PropertyName = i % 2 ? "BORDERSMASK" : "GLYPHMASK";
+        img->Left = i % 200;
+        img->Top = i % 100;
+        img->Right = img->Left + 60;
+        img->Bottom = img->Top + 42;
+        img->ImageCount = 3;
+        img->MaskType = 1;
+    }
+}
+
+struct ManagerSession {
+    ManagerSession() { FillLikeTheStoredSkin(manager); }
+    TsSkinManager manager{nullptr};
+};
+
+void BM_LoadStoredSkin(benchmark::State& state)
+{
+    ManagerSession s;
+    for (auto _ : state)
+        s.manager.SetSkinName("Bench (internal)");
+}
+BENCHMARK(BM_LoadStoredSkin)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeHueOffset(benchmark::State& state)
+{
+    ManagerSession s;
+    s.manager.SetSkinName("Bench (internal)");
+    int32_t hue = 0;
+    for (auto _ : state)
+        s.manager.SetHueOffset(hue = (hue + 37) % 360 + 1);
+}
+BENCHMARK(BM_ChangeHueOffset)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 BENCHMARK_MAIN();
