@@ -1,5 +1,6 @@
 #include "skin/core/sSkinManager.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "skin/core/sSkinFolder.h"
 #include "skin/core/sUtils.h"
@@ -269,6 +270,13 @@ void TsSkinManager::_LoadSkin()
         LoadStoredPatterns(fRecords, skin);
         LoadCommonPatterns(fRecords, common, std::string());
         LoadStoredSections(fRecords, skin);
+        // A note for the designer only; the finished program never shows it.
+        if (HasState(ui::csDesigning) && fRecords.Data.Version < 4.6)
+            ui::MessageBox("You use an old version of \"" + fSkinName
+                               + "\" skin, please update a skins to latest or link with Corvane support for upgrading "
+                                 "of existing skin.\r\n\r\nThis notification occurs in design-time only for your "
+                                 "information and will not occur in real-time.",
+                           ui::Application ? ui::Application->Title() : std::string(), ui::MB_OK | ui::MB_ICONINFORMATION);
         LoadCommonSections(fRecords, common);
     }
     _ApplyTransforms();

@@ -291,3 +291,30 @@ TEST_F(SkinManagerTest, ReadFromADefinitionTheSkinLoadsWhenTheNameArrives)
 
 } // namespace
 } // namespace vorlin::skin
+
+namespace vorlin::skin {
+namespace {
+
+TEST_F(SkinManagerTest, OldSkinsAreNotedInDesignModeOnly)
+{
+    struct Case {
+        double version;
+        bool designing;
+        size_t boxes;
+    } const cases[] = {{4.5, true, 1}, {4.6, true, 0}, {4.5, false, 0}};
+    for (const Case& c : cases) {
+        Boxes.clear();
+        TsSkinManager m(nullptr);
+        AddStoredSkin(m, "Old");
+        (*m.InternalSkins())[0]->Version = c.version;
+        m.SetState(ui::csDesigning, c.designing);
+        m.SetSkinName("Old");
+        ASSERT_EQ(Boxes.size(), c.boxes) << c.version;
+        if (c.boxes) {
+            EXPECT_EQ(Boxes[0].Text.rfind("You use an old version of \"Old\" skin, please update", 0), 0u) << Boxes[0].Text;
+        }
+    }
+}
+
+} // namespace
+} // namespace vorlin::skin
