@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "skin/core/sAnimation.h"
 #include "skin/core/sSkinFolder.h"
 #include "skin/core/sUtils.h"
 
@@ -412,10 +413,59 @@ void TsSkinManager::_ActivationBroadcast()
     _RefreshBroadcast();
 }
 
+ProviderQuery& FormProviderUsesManager()
+{
+    static ProviderQuery query;
+    return query;
+}
+
+namespace {
+
+// The application's visible top-level forms that a skin change redraws.
+std::vector<ui::TCustomForm*> RedrawnForms()
+{
+    std::vector<ui::TCustomForm*> forms;
+    if (!ui::Application)
+        return forms;
+    for (ui::TComponent* c : ui::Application->Components()) {
+        auto* form = dynamic_cast<ui::TCustomForm*>(c);
+        if (form && !form->HasState(ui::csDestroying) && form->HandleAllocated() && !form->Parent()
+            && win::IsWindowVisible(form->HandleValue()))
+            forms.push_back(form);
+    }
+    return forms;
+}
+
+} // namespace
+
 void TsSkinManager::_RefreshBroadcast()
 {
-    Broadcast(AC_STOPFADING, 0);
+    const bool runTime = !HasState(ui::csDesigning);
+    if (runTime)
+        Broadcast(AC_STOPFADING, 0);
+    const bool redraw = runTime && !HasState(ui::csLoading) && ui::Application && ui::Application->MainForm();
+    const std::vector<ui::TCustomForm*> forms = redraw ? RedrawnForms() : std::vector<ui::TCustomForm*>();
+    for (ui::TCustomForm* form : forms)
+        win::SendMessage(form->HandleValue(), win::WM_SETREDRAW, 0, 0);
     Broadcast(AC_REFRESH, int64_t(reinterpret_cast<intptr_t>(this)));
+    for (ui::TCustomForm* form : forms) {
+        const win::HWND h = form->HandleValue();
+        const bool ours = FormProviderUsesManager() && FormProviderUsesManager()(h, this);
+        if (ours) {
+            if (fAnimEffects->SkinChanging()->Active)
+                AnimateSkinChange(h, fAnimEffects->SkinChanging()->Time);
+            win::SendMessage(h, win::WM_SETREDRAW, 1, 0);
+            win::SetWindowRgn(h, std::nullopt, false);
+            form->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_REFRESH)), LPARAM(reinterpret_cast<intptr_t>(this)));
+            win::RedrawWindow(h, nullptr, nullptr,
+                              win::RDW_INVALIDATE | win::RDW_NOERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        } else {
+            win::SendMessage(h, win::WM_SETREDRAW, 1, 0);
+            win::RedrawWindow(h, nullptr, nullptr,
+                              win::RDW_INVALIDATE | win::RDW_NOERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW
+                                  | win::RDW_FRAME);
+        }
+    }
 }
 
 void TsSkinManager::_RemovalBroadcast()

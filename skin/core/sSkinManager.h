@@ -187,6 +187,11 @@ TsSkinManager* DefaultManager();
 bool& SkinChanging();
 bool& SkinActivating();
 
+// Whether a form's skin provider uses the manager; set by the skinned
+// windows layer (no form has a provider until it exists).
+using ProviderQuery = std::function<bool(win::HWND form, const TsSkinManager* manager)>;
+ProviderQuery& FormProviderUsesManager();
+
 // The skin directory as the rules give it, "\" and "/" both separators:
 // relative to the program's folder for "..", ".\" and bare names.
 std::string ResolveSkinDirectory(const std::string& skinDirectory, const std::string& appFolder);

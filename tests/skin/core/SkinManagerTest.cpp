@@ -318,3 +318,43 @@ TEST_F(SkinManagerTest, OldSkinsAreNotedInDesignModeOnly)
 
 } // namespace
 } // namespace vorlin::skin
+
+#include "skin/core/sAnimation.h"
+
+namespace vorlin::skin {
+namespace {
+
+TEST(SkinChangeAnimation, FrameWeightsAndBlend)
+{
+    EXPECT_TRUE(AnimationWeights(7).empty());
+    EXPECT_EQ(AnimationWeights(8), (std::vector<int32_t>{255, 0}));
+    EXPECT_EQ(AnimationWeights(100), (std::vector<int32_t>{255, 234, 213, 192, 171, 150, 129, 108, 87, 66, 45, 24, 3}));
+    Bitmap older(2, 2), newer(2, 2), out(2, 2);
+    older.Fill(MakeColor(200, 0, 100));
+    newer.Fill(MakeColor(0, 200, 100));
+    BlendAnimationFrame(out, older, newer, 255);
+    EXPECT_EQ(out.GetPixel(1, 1), MakeColor(199, 1, 100)); // 200 * 255 div 256; 200 + (-200 * 255) div 256
+    BlendAnimationFrame(out, older, newer, 128);
+    EXPECT_EQ(out.GetPixel(0, 0), MakeColor(100, 100, 100));
+    BlendAnimationFrame(out, older, newer, 0);
+    EXPECT_EQ(out.GetPixel(0, 0), MakeColor(0, 200, 100));
+}
+
+TEST_F(SkinManagerTest, TheAnimationLeavesNoWindowBehindAndDrawingOn)
+{
+    auto* form = new ui::TForm(App.get());
+    form->SetBounds(10, 10, 200, 120);
+    App->AddForm(form);
+    form->Show();
+    App->ProcessMessages();
+    const size_t before = win::GetChildren(win::GetDesktopWindow()).size();
+    AnimateSkinChange(form->HandleValue(), 24);
+    EXPECT_EQ(win::GetChildren(win::GetDesktopWindow()).size(), before);
+    // Drawing is on again: an invalidated form repaints.
+    form->Invalidate();
+    App->ProcessMessages();
+    EXPECT_TRUE(win::IsWindowVisible(form->HandleValue()));
+}
+
+} // namespace
+} // namespace vorlin::skin
