@@ -1,0 +1,376 @@
+#include "skin/core/sSkinPaint.h"
+
+#include "skin/core/sSkinDraw.h"
+
+#include <algorithm>
+
+namespace vorlin::skin {
+
+namespace {
+
+bool Inside(const Bitmap& b, int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < b.Width() && y < b.Height(); }
+
+uint8_t* At(Bitmap& b, int32_t x, int32_t y) { return b.Row(y) + x * 3; }
+const uint8_t* At(const Bitmap& b, int32_t x, int32_t y) { return b.Row(y) + x * 3; }
+
+bool IsKey(const uint8_t* p) { return p[2] == 255 && p[1] == 0 && p[0] == 255; }
+void Put(uint8_t* p, Color c)
+{
+    p[0] = uint8_t(c >> 16);
+    p[1] = uint8_t(c >> 8);
+    p[2] = uint8_t(c);
+}
+
+// Copies the parent's background (or fills with the colour answer) into rect.
+void ParentBackground(Bitmap& bitmap, const Rect& rect, const TsParentCacheInfo& parent, Point offset)
+{
+    if (parent.Ready && parent.Bmp && parent.Bmp != &bitmap) {
+        gfx::DeviceContext to(&bitmap), from(const_cast<Bitmap*>(parent.Bmp));
+        to.BitBlt(rect, from, {parent.X + offset.X, parent.Y + offset.Y});
+    } else if (SharedColorAnswer() != kKeyColor) {
+        gfx::DeviceContext to(&bitmap);
+        to.FillRect(rect, SharedColorAnswer());
+    }
+}
+
+// A plain copy of the source piece to (x, y): w x h pixels, cut to both bitmaps.
+void CopyPiece(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, int32_t sx, int32_t sy, int32_t w, int32_t h)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    gfx::DeviceContext to(&dst), from(const_cast<Bitmap*>(&src));
+    to.BitBlt({x, y, x + w, y + h}, from, {sx, sy});
+}
+
+struct Piece {
+    int32_t SrcX, SrcY, SrcW, SrcH; // the source piece
+    Rect To;                        // where it goes
+};
+
+} // namespace
+
+const Bitmap* ImageSource(const TsMaskData& image)
+{
+    if (image.OwnImage)
+        return image.OwnImage.get();
+    return image.Manager ? &image.Manager->Records().MasterBitmap : nullptr;
+}
+
+void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool keyFromParent, int32_t state,
+                     const TsMaskData& image, const TsParentCacheInfo& parent)
+{
+    const int32_t W = rect.Width(), H = rect.Height();
+    if (W <= 1 || H <= 1 || !image.Manager)
+        return;
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty())
+        return;
+    // Margins shrink on a small control; the right and bottom take the odd pixel.
+    int32_t wl = image.WL, wr = image.WR, wt = image.WT, wb = image.WB;
+    if (W < wl + wr) {
+        const int32_t d = (wl + wr - W) / 2;
+        wl -= d;
+        wr -= d;
+        if (W % 2)
+            wr -= 1;
+        wl = std::max(wl, 0);
+        wr = std::max(wr, 0);
+    }
+    if (H < wt + wb) {
+        const int32_t d = (wt + wb - H) / 2;
+        wt -= d;
+        wb -= d;
+        if (H % 2)
+            wb -= 1;
+        wt = std::max(wt, 0);
+        wb = std::max(wb, 0);
+    }
+    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
+    const int32_t s = std::clamp(state, 0, count - 1);
+    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    const int32_t mw = std::max(0, cw - wl - wr), mh = std::max(0, ch - wt - wb);
+    const int32_t sx = image.R.Left + s * cw, sy = image.R.Top;
+    const int32_t L = rect.Left, T = rect.Top, R = rect.Right, B = rect.Bottom;
+
+    const Piece corners[4] = {
+        {sx, sy, wl, wt, {L, T, L + wl, T + wt}},
+        {sx + cw - wr, sy, wr, wt, {R - wr, T, R, T + wt}},
+        {sx, sy + ch - wb, wl, wb, {L, B - wb, L + wl, B}},
+        {sx + cw - wr, sy + ch - wb, wr, wb, {R - wr, B - wb, R, B}},
+    };
+    const Piece edges[4] = {
+        {sx, sy + wt, wl, mh, {L, T + wt, L + wl, B - wb}},             // left
+        {sx + cw - wr, sy + wt, wr, mh, {R - wr, T + wt, R, B - wb}},   // right
+        {sx + wl, sy, mw, wt, {L + wl, T, R - wr, T + wt}},             // top
+        {sx + wl, sy + ch - wb, mw, wb, {L + wl, B - wb, R - wr, B}},   // bottom
+    };
+    const Piece centre{sx + wl, sy + wt, mw, mh, {L + wl, T + wt, R - wr, B - wb}};
+
+    if (image.MaskType == 0) {
+        for (const Piece& c : corners)
+            if (c.SrcW > 0 && c.SrcH > 0)
+                CopyWithParentBg(bitmap, *source, c.To.Left, c.To.Top, keyFromParent, parent, kKeyColor,
+                                 {c.SrcX, c.SrcY, c.SrcX + c.SrcW - 1, c.SrcY + c.SrcH - 1});
+        auto lay = [&](const Piece& p, bool vertical, bool horizontal) {
+            if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0) {
+                return;
+            }
+            if (image.StretchMode != 0) {
+                gfx::DeviceContext to(&bitmap), from(const_cast<Bitmap*>(source));
+                to.StretchBlt(p.To, from, {p.SrcX, p.SrcY, p.SrcX + p.SrcW, p.SrcY + p.SrcH});
+                return;
+            }
+            // Tiled in steps of the source piece, the last tile cut.
+            const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
+            const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+            for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
+                for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
+                    CopyPiece(bitmap, x, y, *source, p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x),
+                              std::min(p.SrcH, p.To.Bottom - y));
+        };
+        lay(edges[0], true, false);
+        lay(edges[1], true, false);
+        lay(edges[2], false, true);
+        lay(edges[3], false, true);
+        if (fillCentre && image.BorderWidth == 0)
+            lay(centre, true, true);
+        return;
+    }
+
+    // Masked pictures: every piece pixel by pixel through its mask, never stretched.
+    const Color parentKey = ParentKeyColor();
+    TcvFast24& back = Fast24Parent();
+    const bool fromParent = parent.Ready && parent.Bmp && back.Attach(*parent.Bmp);
+    auto masked = [&](int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, bool corner) {
+        for (int32_t r = 0; r < h; ++r) {
+            const int32_t dy = y + r, iy = srcY + r, my = iy + ch;
+            if (!Inside(bitmap, 0, dy) || iy < 0 || my >= source->Height())
+                continue;
+            for (int32_t c = 0; c < w; ++c) {
+                const int32_t dx = x + c, ix = srcX + c;
+                if (!Inside(bitmap, dx, dy) || ix < 0 || ix >= source->Width())
+                    continue;
+                const uint8_t* img = At(*source, ix, iy);
+                uint8_t* d = At(bitmap, dx, dy);
+                if (corner && IsKey(img)) {
+                    if (fromParent) {
+                        const int32_t px = parent.X + dx, py = parent.Y + dy;
+                        if (px < 0 || py < 0 || px >= back.Width || py >= back.Height)
+                            break;
+                        Put(d, back.Pixel(px, py));
+                    } else if (parentKey != kKeyColor) {
+                        Put(d, parentKey);
+                    } else {
+                        std::copy_n(img, 3, d);
+                    }
+                    continue;
+                }
+                const uint8_t* m = At(*source, ix, my);
+                for (int k = 0; k < 3; ++k)
+                    d[k] = MaskBlendChannel(d[k], img[k], m[k]);
+            }
+        }
+    };
+    for (const Piece& c : corners)
+        masked(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
+    auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+        if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+            return;
+        const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
+        const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+        for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
+            for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
+                masked(p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x), std::min(p.SrcH, p.To.Bottom - y), x, y, false);
+    };
+    tile(edges[0], true, false);
+    tile(edges[1], true, false);
+    tile(edges[2], false, true);
+    tile(edges[3], false, true);
+    if (fillCentre)
+        tile(centre, true, true);
+}
+
+void DrawSkinImage(Bitmap& bitmap, Point point, int32_t state, const TsMaskData& image, int32_t mode)
+{
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty() || (!image.OwnImage && image.ImageCount == 0))
+        return;
+    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
+    const int32_t s = std::clamp(state, 0, count - 1);
+    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    int32_t sx = image.R.Left + s * cw, sy = image.R.Top, w = cw, h = ch;
+    // A negative point cuts as much from the cell.
+    if (point.X < 0) {
+        sx -= point.X;
+        w += point.X;
+        point.X = 0;
+    }
+    if (point.Y < 0) {
+        sy -= point.Y;
+        h += point.Y;
+        point.Y = 0;
+    }
+    if (w <= 0 || h <= 0)
+        return;
+    if (image.MaskType > 0) {
+        for (int32_t r = 0; r < h; ++r)
+            for (int32_t c = 0; c < w; ++c) {
+                const int32_t dx = point.X + c, dy = point.Y + r, ix = sx + c, iy = sy + r;
+                if (!Inside(bitmap, dx, dy) || !Inside(*source, ix, iy + ch))
+                    continue;
+                const uint8_t* img = At(*source, ix, iy);
+                if (IsKey(img))
+                    continue;
+                const uint8_t* m = At(*source, ix, iy + ch);
+                uint8_t* d = At(bitmap, dx, dy);
+                for (int k = 0; k < 3; ++k)
+                    d[k] = mode == 1 ? MaskBlendChannel(d[k], img[k], m[k]) : MaskBlendChannelLight(d[k], img[k], m[k]);
+            }
+        return;
+    }
+    if (image.OwnImage || mode == 1) {
+        CopyTransparentRect(bitmap, *source, point.X, point.Y, kKeyColor, {sx, sy, sx + w - 1, sy + h - 1});
+        return;
+    }
+    BlendBitmapByRatio(bitmap, point.X, point.Y, kKeyColor, 0.5, {sx, sy, sx + w - 1, sy + h - 1}, *source);
+}
+
+void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                            Color customColour, int32_t hotTextureIndex, int32_t textureIndex,
+                            const TsSkinManager* manager, Bitmap& bitmap, Point offset, const Rect& rect, bool hot)
+{
+    if (!manager || !manager->IsSectionIndexValid(sectionIndex) || rect.IsEmpty())
+        return;
+    const TsGeneralData& g = manager->Records().Sections[size_t(sectionIndex)];
+    const Color colour = customColour != kKeyColor ? customColour : gfx::ColorToRGB(hot ? g.HotColor : g.Color);
+    const int32_t T = hot ? g.HotTransparency : g.Transparency;
+    const int32_t GP = hot ? g.HotGradientPercent : g.GradientPercent;
+    const TsGradArray& bands = hot ? g.HotGradientArray : g.GradientArray;
+    const int32_t IP = hot ? g.HotImagePercent : g.ImagePercent;
+    const auto& masks = manager->Records().Masks;
+    const auto& patterns = manager->Records().Patterns;
+
+    // The texture: the cached index when it names an unmasked image, else by name.
+    const TsMaskData* texture = nullptr;
+    const Bitmap* pattern = nullptr;
+    if (IP > 0) {
+        const int32_t cached = hot ? hotTextureIndex : textureIndex;
+        if (manager->IsMaskIndexValid(cached) && masks[size_t(cached)].MaskType == 0) {
+            texture = &masks[size_t(cached)];
+        } else {
+            const char* name = hot ? "HOTPATTERN" : "PATTERN";
+            const int32_t i = manager->FindMask(sectionIndex, sectionName, name);
+            if (manager->IsMaskIndexValid(i)) {
+                texture = &masks[size_t(i)];
+            } else {
+                const int32_t p = manager->FindPattern(sectionIndex, sectionName, name);
+                if (p >= 0 && p < int32_t(patterns.size()))
+                    pattern = patterns[size_t(p)].Image.get();
+            }
+        }
+    }
+
+    auto layers = [&](Bitmap& target, const Rect& r) {
+        gfx::DeviceContext dc(&target);
+        bool textured = false;
+        if (IP > 0 && (texture || pattern)) {
+            Rect rest = r;
+            if (pattern) {
+                TileBitmap(dc, r, pattern);
+            } else {
+                FillByTexture(dc, rest, nullptr, texture->StretchMode, ImageSource(*texture), texture->R);
+                if (rest != kCoveredAll && !rest.IsEmpty())
+                    dc.FillRect(rest, colour);
+            }
+            textured = true;
+        }
+        if (GP > 0) {
+            auto paint = [&](Bitmap& into, const Rect& area) {
+                if (bands.empty()) {
+                    gfx::DeviceContext d(&into);
+                    d.FillRect(area, colour);
+                } else {
+                    PaintGradient(into, area, bands);
+                }
+            };
+            if (textured) {
+                Bitmap work = CreateBmp24(r.Width(), r.Height());
+                paint(work, work.Bounds());
+                BlendBitmapRect(target, work, uint32_t(std::clamp(IP * 255 / 100, 0, 255)) * 0x010101u, r.TopLeft(),
+                                work.Bounds());
+            } else {
+                paint(target, r);
+            }
+        }
+        const int32_t share = GP + IP;
+        if (GP == 0 && IP == 0) {
+            dc.FillRect(r, SharedColorAnswer() != kKeyColor && T != 0 ? SharedColorAnswer() : colour);
+        } else if (share >= 1 && share <= 99) {
+            BlendColorRect(target, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, share, colour);
+        }
+    };
+
+    if (!parent.Ready || T == 0) {
+        layers(bitmap, rect);
+    } else if (T >= 100) {
+        ParentBackground(bitmap, rect, parent, offset);
+    } else {
+        Bitmap work = CreateBmp24(rect.Width(), rect.Height());
+        layers(work, work.Bounds());
+        ParentBackground(bitmap, rect, parent, offset);
+        BlendBitmapRect(bitmap, work, uint32_t(std::clamp(T * 255 / 100, 0, 255)) * 0x010101u, rect.TopLeft(),
+                        work.Bounds());
+    }
+
+    // A masked texture of mode 10 tiled over the normal state by whole cells.
+    if (!hot) {
+        const int32_t i = manager->IsMaskIndexValid(textureIndex) ? textureIndex : hotTextureIndex;
+        if (manager->IsMaskIndexValid(i)) {
+            const TsMaskData& m = masks[size_t(i)];
+            if (m.MaskType > 0 && m.StretchMode == 10) {
+                const Bitmap* source = ImageSource(m);
+                const int32_t cw = m.R.Width(), chh = m.R.Height() / (m.MaskType + 1);
+                if (source && cw > 0 && chh > 0) {
+                    int32_t x = rect.Left, y = rect.Top;
+                    for (y = rect.Top; y + chh <= rect.Bottom; y += chh)
+                        for (x = rect.Left; x + cw <= rect.Right; x += cw)
+                            MaskBlend(bitmap, {x, y}, *source, {m.R.Left, m.R.Top, m.R.Left + cw, m.R.Top + chh},
+                                      *source, {m.R.Left, m.R.Top + chh});
+                    const int32_t coveredRight = rect.Left + (rect.Width() / cw) * cw;
+                    const int32_t coveredBottom = rect.Top + (rect.Height() / chh) * chh;
+                    for (const Rect& strip : {Rect{coveredRight, rect.Top, rect.Right, rect.Bottom},
+                                              Rect{rect.Left, coveredBottom, coveredRight, rect.Bottom}}) {
+                        if (strip.IsEmpty())
+                            continue;
+                        if (parent.Ready && parent.Bmp) {
+                            ParentBackground(bitmap, strip, parent, {offset.X + strip.Left - rect.Left,
+                                                                     offset.Y + strip.Top - rect.Top});
+                        } else if (ParentKeyColor() != kKeyColor) {
+                            gfx::DeviceContext d(&bitmap);
+                            d.FillRect(strip, ParentKeyColor());
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                      int32_t hotTextureIndex, int32_t textureIndex, const TsSkinManager* manager, Bitmap& bitmap,
+                      Point offset, const Rect& rect, bool hot, bool fillCentre)
+{
+    if (!manager || rect.IsEmpty() || rect.Left < 0 || rect.Top < 0 || !rect.Intersects(bitmap.Bounds()))
+        return;
+    PaintSectionBackground(sectionIndex, sectionName, parent, kKeyColor, hotTextureIndex, textureIndex, manager, bitmap,
+                           offset, rect, hot);
+    const int32_t border = manager->FindMask(sectionIndex, sectionName, "BORDERSMASK");
+    if (manager->IsMaskIndexValid(border)) {
+        TsParentCacheInfo moved = parent;
+        moved.X += offset.X;
+        moved.Y += offset.Y;
+        PaintBorderMask(bitmap, rect, fillCentre, true, hot ? 1 : 0, manager->Records().Masks[size_t(border)], moved);
+    }
+}
+
+} // namespace vorlin::skin
