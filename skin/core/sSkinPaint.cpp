@@ -56,16 +56,20 @@ const Bitmap* ImageSource(const TsMaskData& image)
     return image.Manager ? &image.Manager->Records().MasterBitmap : nullptr;
 }
 
-void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool keyFromParent, int32_t state,
-                     const TsMaskData& image, const TsParentCacheInfo& parent)
+namespace {
+
+// The nine pieces of an image's state cell laid over rect: margins shrunk
+// on a small rectangle (the right and bottom take the odd pixel).
+struct Slices {
+    int32_t CellWidth = 0, CellHeight = 0;
+    Piece Corners[4]; // top-left, top-right, bottom-left, bottom-right
+    Piece Edges[4];   // left, right, top, bottom
+    Piece Centre;
+};
+
+Slices NineSlices(const Rect& rect, const TsMaskData& image, int32_t state)
 {
     const int32_t W = rect.Width(), H = rect.Height();
-    if (W <= 1 || H <= 1 || !image.Manager)
-        return;
-    const Bitmap* source = ImageSource(image);
-    if (!source || source->IsEmpty())
-        return;
-    // Margins shrink on a small control; the right and bottom take the odd pixel.
     int32_t wl = image.WL, wr = image.WR, wt = image.WT, wb = image.WB;
     if (W < wl + wr) {
         const int32_t d = (wl + wr - W) / 2;
@@ -87,24 +91,53 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
     }
     const int32_t count = std::max<int32_t>(image.ImageCount, 1);
     const int32_t s = std::clamp(state, 0, count - 1);
-    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    Slices out;
+    const int32_t cw = out.CellWidth = image.R.Width() / count;
+    const int32_t ch = out.CellHeight = image.R.Height() / (image.MaskType + 1);
     const int32_t mw = std::max(0, cw - wl - wr), mh = std::max(0, ch - wt - wb);
     const int32_t sx = image.R.Left + s * cw, sy = image.R.Top;
     const int32_t L = rect.Left, T = rect.Top, R = rect.Right, B = rect.Bottom;
+    out.Corners[0] = {sx, sy, wl, wt, {L, T, L + wl, T + wt}};
+    out.Corners[1] = {sx + cw - wr, sy, wr, wt, {R - wr, T, R, T + wt}};
+    out.Corners[2] = {sx, sy + ch - wb, wl, wb, {L, B - wb, L + wl, B}};
+    out.Corners[3] = {sx + cw - wr, sy + ch - wb, wr, wb, {R - wr, B - wb, R, B}};
+    out.Edges[0] = {sx, sy + wt, wl, mh, {L, T + wt, L + wl, B - wb}};
+    out.Edges[1] = {sx + cw - wr, sy + wt, wr, mh, {R - wr, T + wt, R, B - wb}};
+    out.Edges[2] = {sx + wl, sy, mw, wt, {L + wl, T, R - wr, T + wt}};
+    out.Edges[3] = {sx + wl, sy + ch - wb, mw, wb, {L + wl, B - wb, R - wr, B}};
+    out.Centre = {sx + wl, sy + wt, mw, mh, {L + wl, T + wt, R - wr, B - wb}};
+    return out;
+}
 
-    const Piece corners[4] = {
-        {sx, sy, wl, wt, {L, T, L + wl, T + wt}},
-        {sx + cw - wr, sy, wr, wt, {R - wr, T, R, T + wt}},
-        {sx, sy + ch - wb, wl, wb, {L, B - wb, L + wl, B}},
-        {sx + cw - wr, sy + ch - wb, wr, wb, {R - wr, B - wb, R, B}},
-    };
-    const Piece edges[4] = {
-        {sx, sy + wt, wl, mh, {L, T + wt, L + wl, B - wb}},             // left
-        {sx + cw - wr, sy + wt, wr, mh, {R - wr, T + wt, R, B - wb}},   // right
-        {sx + wl, sy, mw, wt, {L + wl, T, R - wr, T + wt}},             // top
-        {sx + wl, sy + ch - wb, mw, wb, {L + wl, B - wb, R - wr, B}},   // bottom
-    };
-    const Piece centre{sx + wl, sy + wt, mw, mh, {L + wl, T + wt, R - wr, B - wb}};
+// Tiles a piece over its place, in steps of the source piece along the
+// directions asked, the last tile cut; each tile goes to lay(srcX, srcY, w, h, x, y).
+template <typename Lay>
+void TilePiece(const Piece& p, bool vertical, bool horizontal, Lay lay)
+{
+    if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+        return;
+    const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
+    const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+    for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
+        for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
+            lay(p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x), std::min(p.SrcH, p.To.Bottom - y), x, y);
+}
+
+} // namespace
+
+void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool keyFromParent, int32_t state,
+                     const TsMaskData& image, const TsParentCacheInfo& parent)
+{
+    if (rect.Width() <= 1 || rect.Height() <= 1 || !image.Manager)
+        return;
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty())
+        return;
+    const Slices slices = NineSlices(rect, image, state);
+    const int32_t ch = slices.CellHeight;
+    const Piece(&corners)[4] = slices.Corners;
+    const Piece(&edges)[4] = slices.Edges;
+    const Piece& centre = slices.Centre;
 
     if (image.MaskType == 0) {
         for (const Piece& c : corners)
@@ -112,21 +145,16 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
                 CopyWithParentBg(bitmap, *source, c.To.Left, c.To.Top, keyFromParent, parent, kKeyColor,
                                  {c.SrcX, c.SrcY, c.SrcX + c.SrcW - 1, c.SrcY + c.SrcH - 1});
         auto lay = [&](const Piece& p, bool vertical, bool horizontal) {
-            if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0) {
+            if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
                 return;
-            }
             if (image.StretchMode != 0) {
                 gfx::DeviceContext to(&bitmap), from(const_cast<Bitmap*>(source));
                 to.StretchBlt(p.To, from, {p.SrcX, p.SrcY, p.SrcX + p.SrcW, p.SrcY + p.SrcH});
                 return;
             }
-            // Tiled in steps of the source piece, the last tile cut.
-            const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
-            const int32_t stepY = vertical ? p.SrcH : p.To.Height();
-            for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
-                for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
-                    CopyPiece(bitmap, x, y, *source, p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x),
-                              std::min(p.SrcH, p.To.Bottom - y));
+            TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
+                CopyPiece(bitmap, x, y, *source, sx, sy, w, h);
+            });
         };
         lay(edges[0], true, false);
         lay(edges[1], true, false);
@@ -174,13 +202,9 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
     for (const Piece& c : corners)
         masked(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
     auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
-        if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
-            return;
-        const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
-        const int32_t stepY = vertical ? p.SrcH : p.To.Height();
-        for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
-            for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
-                masked(p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x), std::min(p.SrcH, p.To.Bottom - y), x, y, false);
+        TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
+            masked(sx, sy, w, h, x, y, false);
+        });
     };
     tile(edges[0], true, false);
     tile(edges[1], true, false);
@@ -235,9 +259,13 @@ void DrawSkinImage(Bitmap& bitmap, Point point, int32_t state, const TsMaskData&
     BlendBitmapByRatio(bitmap, point.X, point.Y, kKeyColor, 0.5, {sx, sy, sx + w - 1, sy + h - 1}, *source);
 }
 
-void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
-                            Color customColour, int32_t hotTextureIndex, int32_t textureIndex,
-                            const TsSkinManager* manager, Bitmap& bitmap, Point offset, const Rect& rect, bool hot)
+namespace {
+
+// The composition of the background layer; the fast variant of the scroll
+// windows differs in three small rules (see PaintSectionFast).
+void ComposeBackground(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                       Color customColour, int32_t hotTextureIndex, int32_t textureIndex, const TsSkinManager* manager,
+                       Bitmap& bitmap, Point offset, const Rect& rect, bool hot, bool fast)
 {
     if (!manager || !manager->IsSectionIndexValid(sectionIndex) || rect.IsEmpty())
         return;
@@ -296,14 +324,14 @@ void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName
             if (textured) {
                 Bitmap work = CreateBmp24(r.Width(), r.Height());
                 paint(work, work.Bounds());
-                BlendBitmapRect(target, work, uint32_t(std::clamp(IP * 255 / 100, 0, 255)) * 0x010101u, r.TopLeft(),
-                                work.Bounds());
+                const uint32_t a = fast ? uint32_t(IP * 256 / 100) & 0xFF : uint32_t(std::clamp(IP * 255 / 100, 0, 255));
+                BlendBitmapRect(target, work, a * 0x010101u, r.TopLeft(), work.Bounds());
             } else {
                 paint(target, r);
             }
         }
         const int32_t share = GP + IP;
-        if (GP == 0 && IP == 0) {
+        if ((GP == 0 && IP == 0) || (fast && share > 100)) {
             dc.FillRect(r, SharedColorAnswer() != kKeyColor && T != 0 ? SharedColorAnswer() : colour);
         } else if (share >= 1 && share <= 99) {
             BlendColorRect(target, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, share, colour);
@@ -313,7 +341,8 @@ void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName
     if (!parent.Ready || T == 0) {
         layers(bitmap, rect);
     } else if (T >= 100) {
-        ParentBackground(bitmap, rect, parent, offset);
+        if (!fast || parent.Bmp != &bitmap)
+            ParentBackground(bitmap, rect, parent, offset);
     } else {
         Bitmap work = CreateBmp24(rect.Width(), rect.Height());
         layers(work, work.Bounds());
@@ -323,7 +352,7 @@ void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName
     }
 
     // A masked texture of mode 10 tiled over the normal state by whole cells.
-    if (!hot) {
+    if (!hot && !fast) {
         const int32_t i = manager->IsMaskIndexValid(textureIndex) ? textureIndex : hotTextureIndex;
         if (manager->IsMaskIndexValid(i)) {
             const TsMaskData& m = masks[size_t(i)];
@@ -354,6 +383,145 @@ void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName
             }
         }
     }
+}
+
+} // namespace
+
+void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                            Color customColour, int32_t hotTextureIndex, int32_t textureIndex,
+                            const TsSkinManager* manager, Bitmap& bitmap, Point offset, const Rect& rect, bool hot)
+{
+    ComposeBackground(sectionIndex, sectionName, parent, customColour, hotTextureIndex, textureIndex, manager, bitmap,
+                      offset, rect, hot, false);
+}
+
+void PaintSectionFast(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                      int32_t hotTextureIndex, int32_t textureIndex, int32_t borderIndex, const TsSkinManager* manager,
+                      Bitmap& bitmap, Point offset, const Rect& rect, int32_t state)
+{
+    ComposeBackground(sectionIndex, sectionName, parent, kKeyColor, hotTextureIndex, textureIndex, manager, bitmap,
+                      offset, rect, state != 0, true);
+    if (manager && manager->IsMaskIndexValid(borderIndex)) {
+        TsParentCacheInfo moved = parent;
+        moved.X += offset.X;
+        moved.Y += offset.Y;
+        PaintBorderMask(bitmap, rect, true, true, state, manager->Records().Masks[size_t(borderIndex)], moved);
+    }
+}
+
+void PaintSectionToContext(gfx::DeviceContext& dc, int32_t sectionIndex, const std::string& sectionName,
+                           const TsParentCacheInfo& parent, const TsSkinManager* manager, Point offset,
+                           const Rect& rect, bool hot, bool fillCentre)
+{
+    if (rect.IsEmpty())
+        return;
+    Bitmap work = CreateBmp24(rect.Width(), rect.Height());
+    PaintSectionItem(sectionIndex, sectionName, parent, -1, -1, manager, work, offset, work.Bounds(), hot, fillCentre);
+    const int32_t saved = dc.SaveState();
+    gfx::DeviceContext from(&work);
+    dc.BitBlt(rect, from, {0, 0});
+    dc.RestoreState(saved);
+}
+
+void PaintDisabled(Bitmap& bitmap, uint32_t kinds, Color parentColour, Point offset, const TsParentCacheInfo& parent)
+{
+    if (kinds & dkGrayed)
+        GrayscaleBitmap(bitmap);
+    if (!(kinds & dkBlended))
+        return;
+    if (parent.Ready && parent.Bmp) {
+        const int32_t x = parent.X + offset.X, y = parent.Y + offset.Y;
+        BlendBitmapByRatio(bitmap, 0, 0, 0xFFFFFFFFu, 0.4, {x, y, x + bitmap.Width() - 1, y + bitmap.Height() - 1},
+                           *parent.Bmp);
+        // The ratio is the control's share: 40 % control, 60 % background.
+    } else {
+        const Color c = SharedColorAnswer() != kKeyColor ? SharedColorAnswer() : gfx::ColorToRGB(parentColour);
+        BlendColorRect(bitmap, {0, 0, bitmap.Width() - 1, bitmap.Height() - 1}, 50, c);
+    }
+}
+
+void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, int32_t state, const TsMaskData& image)
+{
+    region = gfx::Region(bitmap.Bounds());
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty() || bitmap.Width() <= 1 || bitmap.Height() <= 1)
+        return;
+    const Slices slices = NineSlices(bitmap.Bounds(), image, state);
+    const int32_t ch = slices.CellHeight;
+    const bool maskedImage = image.MaskType > 0;
+    auto lay = [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y, bool corner) {
+        for (int32_t r = 0; r < h; ++r) {
+            const int32_t dy = y + r, iy = sy + r;
+            if (!Inside(bitmap, 0, dy) || iy < 0 || iy >= source->Height() || (maskedImage && iy + ch >= source->Height()))
+                continue;
+            int32_t runStart = -1;
+            for (int32_t c = 0; c <= w; ++c) {
+                const int32_t dx = x + c, ix = sx + c;
+                const bool valid = c < w && Inside(bitmap, dx, dy) && ix >= 0 && ix < source->Width();
+                const uint8_t* img = valid ? At(*source, ix, iy) : nullptr;
+                const bool key = valid && corner && IsKey(img);
+                if (key && runStart < 0)
+                    runStart = dx;
+                if (!key && runStart >= 0) {
+                    region.Subtract(Rect{runStart, dy, dx, dy + 1});
+                    runStart = -1;
+                }
+                if (!valid || key)
+                    continue;
+                uint8_t* d = At(bitmap, dx, dy);
+                if (maskedImage) {
+                    const uint8_t* m = At(*source, ix, iy + ch);
+                    for (int k = 0; k < 3; ++k)
+                        d[k] = MaskBlendChannel(d[k], img[k], m[k]);
+                } else {
+                    std::copy_n(img, 3, d);
+                }
+            }
+        }
+    };
+    for (const Piece& c : slices.Corners)
+        lay(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
+    auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+        TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
+            lay(sx, sy, w, h, x, y, false);
+        });
+    };
+    tile(slices.Edges[0], true, false);
+    tile(slices.Edges[1], true, false);
+    tile(slices.Edges[2], false, true);
+    tile(slices.Edges[3], false, true);
+    if (fillCentre)
+        tile(slices.Centre, true, true);
+}
+
+void CollectCornerKeyRects(std::vector<Rect>& rects, int32_t width, const TsMaskData& image, bool bottom, int32_t y)
+{
+    const Bitmap* source = ImageSource(image);
+    if (!image.Manager || !source || source->IsEmpty())
+        return;
+    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
+    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    const int32_t rows = bottom ? image.WB : image.WT;
+    const int32_t top = bottom ? image.R.Top + ch - image.WB : image.R.Top;
+    if (rows <= 0 || top < 0 || top + rows > source->Height())
+        return;
+    auto scan = [&](int32_t firstColumn, int32_t columns, int32_t windowX) {
+        for (int32_t r = 0; r < rows; ++r) {
+            int32_t run = -1;
+            for (int32_t c = 0; c <= columns; ++c) {
+                const int32_t ix = image.R.Left + firstColumn + c;
+                const bool key = c < columns && ix >= 0 && ix < source->Width() && IsKey(At(*source, ix, top + r));
+                if (key && run < 0)
+                    run = c;
+                if (!key && run >= 0) {
+                    rects.push_back({windowX + run, y + r, windowX + c, y + r + 1});
+                    run = -1;
+                }
+            }
+        }
+    };
+    scan(0, image.WL, 0);
+    scan(cw - image.WR, image.WR, width - image.WR);
 }
 
 void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,

@@ -3,6 +3,7 @@
 // mask as a nine-slice image, and state and glyph images.
 #pragma once
 
+#include "platform/gfx/Region.h"
 #include "skin/core/sSkinManager.h"
 
 namespace vorlin::skin {
@@ -24,6 +25,32 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
 void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
                       int32_t hotTextureIndex, int32_t textureIndex, const TsSkinManager* manager, Bitmap& bitmap,
                       Point offset, const Rect& rect, bool hot, bool fillCentre);
+
+// The background of the scroll windows: as PaintSectionBackground without
+// the mode-10 texture, gradient over texture at IP * 256 div 100, colour
+// also when GP + IP is above 100, the parent copied only from another
+// bitmap; then the given border mask for the state, keys from the parent.
+void PaintSectionFast(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,
+                      int32_t hotTextureIndex, int32_t textureIndex, int32_t borderIndex, const TsSkinManager* manager,
+                      Bitmap& bitmap, Point offset, const Rect& rect, int32_t state);
+
+// PaintSectionItem into a bitmap of the rectangle's size, copied to the context.
+void PaintSectionToContext(gfx::DeviceContext& dc, int32_t sectionIndex, const std::string& sectionName,
+                           const TsParentCacheInfo& parent, const TsSkinManager* manager, Point offset,
+                           const Rect& rect, bool hot, bool fillCentre);
+
+enum DisabledKind : uint32_t { dkBlended = 1, dkGrayed = 2 };
+// The disabled look: grey first when asked, then 40 % control over 60 %
+// of the parent's background, or half the parent's colour without one.
+void PaintDisabled(Bitmap& bitmap, uint32_t kinds, Color parentColour, Point offset, const TsParentCacheInfo& parent);
+
+// The border of a button over the whole bitmap; key-colour runs of its
+// corners are cut out of region, which starts as the whole bitmap.
+void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, int32_t state, const TsMaskData& image);
+
+// One rectangle per run of key-colour pixels in the top (or bottom) corners
+// of the image's first cell, for a window of that width, from row y.
+void CollectCornerKeyRects(std::vector<Rect>& rects, int32_t width, const TsMaskData& image, bool bottom, int32_t y);
 
 // The state cell of a glyph-type image at point; mode 1 is normal, other
 // modes draw it half-transparent.

@@ -158,3 +158,75 @@ TEST_F(SkinPaintTest, BackgroundTransparencyGradientAndColourShares)
 
 } // namespace
 } // namespace vorlin::skin
+
+namespace vorlin::skin {
+namespace {
+
+TEST_F(SkinPaintTest, DisabledLookOverTheParentOrItsColour)
+{
+    Bitmap parentBack(20, 20);
+    parentBack.Fill(MakeColor(0, 0, 100));
+    struct Case {
+        const char* what;
+        uint32_t kinds;
+        bool parentReady;
+        Color expected;
+    } const cases[] = {
+        {"blended over the parent: 40 % control", dkBlended, true, MakeColor(80, 40, 60)},
+        {"grey first, then blended", dkBlended | dkGrayed, true, MakeColor(40, 40, 100)},
+        {"grey only", dkGrayed, true, MakeColor(100, 100, 100)},
+        {"no parent background: half the parent colour", dkBlended, false, MakeColor(100, 95, 128)},
+    };
+    for (const Case& c : cases) {
+        Bitmap b(6, 6);
+        b.Fill(MakeColor(200, 100, 0)); // its grey is 100
+        TsParentCacheInfo parent{&parentBack, 2, 2, c.parentReady};
+        PaintDisabled(b, c.kinds, MakeColor(0, 90, 255), {1, 1}, parent);
+        EXPECT_EQ(b.GetPixel(3, 3), c.expected) << c.what;
+    }
+}
+
+TEST_F(SkinPaintTest, BorderRegionLosesTheKeyRunsOfItsCorners)
+{
+    Bitmap b(30, 30);
+    b.Fill(0);
+    gfx::Region region;
+    PaintBorderAndRegion(b, region, true, 0, Mask("EDIT"));
+    EXPECT_FALSE(region.Contains({29, 0})); // the key pixel of the top-right corner
+    EXPECT_TRUE(region.Contains({28, 0}));
+    EXPECT_TRUE(region.Contains({0, 0}));
+    EXPECT_EQ(b.GetPixel(29, 0), 0u); // not drawn
+    EXPECT_EQ(b.GetPixel(0, 0), MakeColor(1, 1, 1));
+    EXPECT_EQ(b.GetPixel(15, 15), MakeColor(50, 50, 50)); // the centre, filled
+
+    std::vector<Rect> rects;
+    CollectCornerKeyRects(rects, 100, Mask("EDIT"), false, 5);
+    EXPECT_EQ(rects, (std::vector<Rect>{{99, 5, 100, 6}}));
+    rects.clear();
+    CollectCornerKeyRects(rects, 100, Mask("EDIT"), true, 40);
+    EXPECT_TRUE(rects.empty());
+}
+
+TEST_F(SkinPaintTest, SectionItemsOnAContextAndTheFastVariant)
+{
+    Bitmap target(40, 40);
+    target.Fill(MakeColor(7, 7, 7));
+    gfx::DeviceContext dc(&target);
+    PaintSectionToContext(dc, 1, "EDIT", {}, &manager, {0, 0}, {10, 10, 40, 40}, false, true);
+    EXPECT_EQ(target.GetPixel(5, 5), MakeColor(7, 7, 7));   // outside the rectangle
+    EXPECT_EQ(target.GetPixel(10, 10), MakeColor(1, 1, 1)); // the border's corner
+    EXPECT_EQ(target.GetPixel(25, 25), MakeColor(50, 50, 50));
+
+    TsGeneralData& edit = const_cast<TsGeneralData&>(manager.Records().Sections[1]);
+    edit.GradientPercent = 100;
+    edit.ImagePercent = 50; // no texture exists: GP + IP above 100 fills with the colour in the fast variant
+    edit.GradientArray = ParseGradientData("65280;65280;100;0;0");
+    Bitmap fast(20, 20), normal(20, 20);
+    PaintSectionFast(1, "EDIT", {}, -1, -1, -1, &manager, fast, {0, 0}, {0, 0, 20, 20}, 0);
+    PaintSectionBackground(1, "EDIT", {}, kKeyColor, -1, -1, &manager, normal, {0, 0}, {0, 0, 20, 20}, false);
+    EXPECT_EQ(fast.GetPixel(5, 5), MakeColor(255, 0, 0));
+    EXPECT_EQ(normal.GetPixel(5, 5), MakeColor(0, 255, 0));
+}
+
+} // namespace
+} // namespace vorlin::skin
