@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormReader.h"
 #include "platform/win/Window.h"
+#include "skin/core/sSkinManager.h"
 
 #include <map>
 
@@ -292,6 +293,7 @@ void RegisterMainWindowClasses()
     RegisterPictureControls();
     RegisterDialogComponents();
     RegisterDataComponents();
+    skin::RegisterSkinManager();
 }
 
 } // namespace vorlin::app

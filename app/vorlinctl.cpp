@@ -6,14 +6,22 @@
 //   vorlinctl [--db PATH] init SCRIPT...    a new base from SQL scripts
 //   vorlinctl [--db PATH] apply FILE|-      applies an update file
 //   vorlinctl [--db PATH] fetch             applies the update endpoint's document
+//   vorlinctl skin-gallery [--skin NAME] [--skins DIR] OUT.png
+//                                           every section of a skin, rendered
 // apply and fetch print, a line each, what the window shows in message boxes.
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
+#include "app/uMain.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/gfx/ImageCodecs.h"
+#include "skin/core/sGallery.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+
+void RegisterEmbeddedDefinitions();
 
 using namespace vorlin;
 
@@ -25,6 +33,7 @@ constexpr const char* kUsage =
     "       vorlinctl [--db PATH] init SCRIPT...\n"
     "       vorlinctl [--db PATH] apply FILE|-\n"
     "       vorlinctl [--db PATH] fetch\n"
+    "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] OUT.png\n"
     "The base is db.mdb beside vorlinctl unless --db names another.\n";
 
 struct UsageError : std::runtime_error {
@@ -96,6 +105,52 @@ xml::Document ReadUpdate(const std::vector<std::string>& args)
     return xml::Document::Parse(bytes.str());
 }
 
+// The main window's skin manager (with the stored skin), or one of our own.
+int SkinGallery(std::vector<std::string> args)
+{
+    std::string name, output;
+    while (!args.empty()) {
+        if ((args[0] == "--skin" || args[0] == "--skins") && args.size() >= 2) {
+            if (args[0] == "--skin")
+                name = args[1];
+            else
+                ::setenv("VORLIN_SKIN_DIR", args[1].c_str(), 1);
+            args.erase(args.begin(), args.begin() + 2);
+        } else if (output.empty() && args[0].rfind("--", 0) != 0) {
+            output = args[0];
+            args.erase(args.begin());
+        } else {
+            throw UsageError("skin-gallery takes --skin NAME, --skins DIR and one output file");
+        }
+    }
+    if (output.empty())
+        throw UsageError("skin-gallery needs the file to write");
+    win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+    int status = 0;
+    {
+        app::RegisterMainWindowClasses();
+        RegisterEmbeddedDefinitions();
+        ui::TApplication application;
+        application.Initialize({"vorlinctl"});
+        auto* form = new app::TfrmMain(&application);
+        auto* manager = dynamic_cast<skin::TsSkinManager*>(form->FindComponent("sSkinManager1"));
+        if (!manager)
+            manager = new skin::TsSkinManager(form);
+        if (name.empty())
+            name = manager->SkinName().empty() ? "Umbra (internal)" : manager->SkinName();
+        manager->SetActive(true);
+        manager->SetSkinName(name);
+        if (!manager->Active() || manager->SkinName() != name) {
+            std::fprintf(stderr, "vorlinctl: there is no skin named %s.\n", name.c_str());
+            status = 1;
+        } else {
+            gfx::WritePngFile(output, skin::RenderSkinGallery(*manager));
+        }
+    }
+    win::Shutdown();
+    return status;
+}
+
 int Init(const std::string& path, const std::vector<std::string>& scripts)
 {
     if (scripts.empty())
@@ -145,6 +200,8 @@ int main(int argc, char** argv)
             throw UsageError("no command given");
         const std::string command = args[0];
         args.erase(args.begin());
+        if (command == "skin-gallery")
+            return SkinGallery(args);
         if (path.empty())
             path = app::DefaultBasePath().string();
         if (command == "init")

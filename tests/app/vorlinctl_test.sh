@@ -71,4 +71,8 @@ grep -q "op attribute of record 2" "$work/err" || fail "the run's error: $(cat "
 expect_error 1 "Line: 1" "$ctl" --db "$base" apply /dev/null
 VORLIN_UPDATE_HOST=http://127.0.0.1:1 expect_error 1 \
   "Cannot open URL http://127.0.0.1:1/future/vl_update/update.php?last_update=0" "$ctl" --db "$base" fetch
+# skin-gallery renders the stored skin into a PNG; an unknown skin is an error.
+"$ctl" skin-gallery "$work/gallery.png" || fail "skin-gallery of the stored skin"
+[ "$(head -c 4 "$work/gallery.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "the gallery is no PNG"
+expect_error 1 "there is no skin named Nowhere" "$ctl" skin-gallery --skin Nowhere --skins "$work" "$work/none.png"
 echo "vorlinctl_test: passed"

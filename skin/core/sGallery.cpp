@@ -1,0 +1,94 @@
+#include "skin/core/sGallery.h"
+
+#include "skin/core/sSkinPaint.h"
+
+namespace vorlin::skin {
+
+namespace {
+
+constexpr int32_t kLabelWidth = 170;
+constexpr int32_t kGap = 12;
+constexpr int32_t kRowHeight = 76;
+constexpr gfx::Size kSizes[2] = {{64, 24}, {150, 60}};
+const char* const kStates[3] = {"normal", "hot", "pressed"};
+
+void Checkers(Bitmap& b)
+{
+    for (int32_t y = 0; y < b.Height(); ++y)
+        for (int32_t x = 0; x < b.Width(); ++x)
+            b.SetPixel(x, y, ((x / 8) + (y / 8)) % 2 ? gfx::MakeColor(205, 205, 210) : gfx::MakeColor(235, 235, 240));
+}
+
+} // namespace
+
+Bitmap RenderSkinGallery(const TsSkinManager& manager)
+{
+    const auto& sections = manager.Records().Sections;
+    int32_t rows = 0;
+    for (const TsGeneralData& g : sections)
+        rows += !g.SectionName.empty();
+    const int32_t width = kLabelWidth + 3 * (kSizes[0].Width + kGap) + 3 * (kSizes[1].Width + kGap) + kGap;
+    const int32_t height = 30 + rows * kRowHeight;
+    Bitmap page(width, height);
+    Checkers(page);
+    gfx::DeviceContext dc(&page);
+    dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
+    gfx::FontDescription bold;
+    bold.Family = "Segoe UI";
+    bold.Height = -13;
+    bold.Weight = 700;
+    gfx::FontDescription small = bold;
+    small.Weight = 400;
+    small.Height = -11;
+    dc.SetFont(small);
+    dc.SetTextColor(gfx::MakeColor(60, 60, 70));
+    int32_t x = kLabelWidth;
+    for (int size = 0; size < 2; ++size)
+        for (const char* state : kStates) {
+            Rect r{x, 8, x + kSizes[size].Width, 26};
+            dc.DrawText(state, r, gfx::DT_SINGLELINE | gfx::DT_CENTER);
+            x += kSizes[size].Width + kGap;
+        }
+    // The page itself is every control's painted parent.
+    const TsParentCacheInfo parent{&page, 0, 0, true};
+    int32_t y = 30;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        const TsGeneralData& g = sections[i];
+        if (g.SectionName.empty())
+            continue;
+        dc.SetFont(bold);
+        dc.SetTextColor(gfx::MakeColor(20, 20, 30));
+        Rect label{8, y, kLabelWidth - 8, y + 20};
+        dc.DrawText(g.SectionName, label, gfx::DT_SINGLELINE);
+        if (!g.ParentClass.empty()) {
+            dc.SetFont(small);
+            Rect parentLabel{8, y + 20, kLabelWidth - 8, y + 36};
+            dc.DrawText("from " + g.ParentClass, parentLabel, gfx::DT_SINGLELINE);
+        }
+        const int32_t index = int32_t(i);
+        const int32_t border = manager.FindMask(index, g.SectionName, "BORDERSMASK");
+        x = kLabelWidth;
+        for (int size = 0; size < 2; ++size)
+            for (int32_t state = 0; state < 3; ++state) {
+                const Rect r = Rect::FromSize(x, y + 4, kSizes[size].Width, kSizes[size].Height);
+                // Painted like a control: on its own bitmap over the page, then copied in.
+                Bitmap control(r.Width(), r.Height());
+                PaintSectionBackground(index, g.SectionName, parent, kKeyColor, -1, -1, &manager, control,
+                                       r.TopLeft(), control.Bounds(), state > 0);
+                if (manager.IsMaskIndexValid(border)) {
+                    TsParentCacheInfo moved = parent;
+                    moved.X += r.Left;
+                    moved.Y += r.Top;
+                    PaintBorderMask(control, control.Bounds(), true, true, state,
+                                    manager.Records().Masks[size_t(border)], moved);
+                }
+                gfx::DeviceContext from(&control);
+                dc.BitBlt(r, from, {0, 0});
+                x += kSizes[size].Width + kGap;
+            }
+        y += kRowHeight;
+    }
+    return page;
+}
+
+} // namespace vorlin::skin
