@@ -99,6 +99,22 @@ void BM_ShowStep(benchmark::State& state)
 }
 BENCHMARK(BM_ShowStep)->Unit(benchmark::kMicrosecond);
 
+// Reading the main window's definition: every control, the pictures and the stored skin.
+void BM_ReadMainWindow(benchmark::State& state)
+{
+    win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+    RegisterMainWindowClasses();
+    RegisterEmbeddedDefinitions();
+    {
+        ui::TApplication application;
+        application.Initialize({"vorlin"});
+        for (auto _ : state)
+            delete new TfrmMain(&application);
+    }
+    win::Shutdown();
+}
+BENCHMARK(BM_ReadMainWindow)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

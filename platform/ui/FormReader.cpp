@@ -279,10 +279,14 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         lex.Next();
         if (hex.size() % 2)
             throw FormReadError(v->Line, "expected an even number of hexadecimal digits");
+        auto nibble = [](char c) {
+            return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        };
+        v->Bytes.reserve(hex.size() / 2);
         for (size_t i = 0; i < hex.size(); i += 2) {
             if (!isxdigit(static_cast<unsigned char>(hex[i])) || !isxdigit(static_cast<unsigned char>(hex[i + 1])))
                 throw FormReadError(v->Line, "expected hexadecimal digits");
-            v->Bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            v->Bytes.push_back(uint8_t(nibble(hex[i]) * 16 + nibble(hex[i + 1])));
         }
     } else if (lex.IsSymbol("<")) {
         lex.Next();
