@@ -17,6 +17,7 @@
 #include "skin/core/sGallery.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -113,8 +114,8 @@ int SkinGallery(std::vector<std::string> args)
         if ((args[0] == "--skin" || args[0] == "--skins") && args.size() >= 2) {
             if (args[0] == "--skin")
                 name = args[1];
-            else
-                ::setenv("VORLIN_SKIN_DIR", args[1].c_str(), 1);
+            else // relative to where vorlinctl runs, not to its own folder
+                ::setenv("VORLIN_SKIN_DIR", std::filesystem::absolute(args[1]).string().c_str(), 1);
             args.erase(args.begin(), args.begin() + 2);
         } else if (output.empty() && args[0].rfind("--", 0) != 0) {
             output = args[0];

@@ -5,9 +5,12 @@
 // Usage: vorlin_make_skins path/to/frmMain.vfm
 #include "SkinArt.h"
 
+#include "platform/gfx/ImageCodecs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -45,21 +48,25 @@ struct Mask {
 
 class Atlas {
 public:
-    Atlas() : fMaster(270, 159) { fMaster.Fill(kKey); fUsed.assign(270 * 159, false); }
+    Atlas(int32_t w = 270, int32_t h = 159) : fMaster(w, h), fW(w), fH(h)
+    {
+        fMaster.Fill(kKey);
+        fUsed.assign(size_t(w * h), false);
+    }
     Bitmap& Master() { return fMaster; }
     // Reserves a fixed place.
     Rect Take(Rect r)
     {
         for (int32_t y = r.Top; y < r.Bottom; ++y)
             for (int32_t x = r.Left; x < r.Right; ++x)
-                fUsed[size_t(y * 270 + x)] = true;
+                fUsed[size_t(y * fW + x)] = true;
         return r;
     }
     // The first free place for w x h, scanning rows from the top.
     Rect Place(int32_t w, int32_t h)
     {
-        for (int32_t y = 0; y + h <= 159; ++y)
-            for (int32_t x = 0; x + w <= 270; ++x)
+        for (int32_t y = 0; y + h <= fH; ++y)
+            for (int32_t x = 0; x + w <= fW; ++x)
                 if (Free({x, y, x + w, y + h}))
                     return Take({x, y, x + w, y + h});
         std::fprintf(stderr, "no room for %d x %d\n", w, h);
@@ -71,11 +78,12 @@ private:
     {
         for (int32_t y = r.Top; y < r.Bottom; ++y)
             for (int32_t x = r.Left; x < r.Right; ++x)
-                if (fUsed[size_t(y * 270 + x)])
+                if (fUsed[size_t(y * fW + x)])
                     return false;
         return true;
     }
     Bitmap fMaster;
+    int32_t fW, fH;
     std::vector<bool> fUsed;
 };
 
@@ -160,10 +168,10 @@ Shape Disc(double cx, double cy, double r)
 }
 
 // The key colour around a glyph cell, then the glyph painted in.
-void GlyphCell(Bitmap& b, const Rect& cell, const std::vector<std::pair<Color, Shape>>& layers)
+void GlyphCell(Bitmap& b, const Rect& cell, const std::vector<std::pair<Color, Shape>>& layers, Color backdrop = kDeep)
 {
     Bitmap tmp(cell.Width(), cell.Height());
-    tmp.Fill(kDeep);
+    tmp.Fill(backdrop);
     std::vector<double> cover(size_t(cell.Width() * cell.Height()), 0);
     for (const auto& [colour, shape] : layers) {
         Paint(tmp, tmp.Bounds(), colour, shape);
@@ -808,6 +816,193 @@ std::string ManagerBlock(const std::vector<Section>& sections, const std::vector
     return o.str();
 }
 
+// --- the folder skins ---------------------------------------------------------
+
+struct Palette {
+    std::string Name, Description;
+    Color Back, Face, FaceHot, FaceDown, Edge, Field, FieldHot, Text, FieldText, Accent, Title, TitleHot, Track, Ink;
+    bool Ownership; // the light skin textures its panels
+    bool Contrast() const { return !Ownership; }
+};
+
+std::string Num(Color c) { return std::to_string(c); }
+
+std::string At(const char* form, const Rect& r, std::initializer_list<int> tail)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s%4d,%4d,%4d,%4d", form, r.Left, r.Top, r.Right, r.Bottom);
+    std::string out = buffer;
+    for (int v : tail) {
+        out += ',';
+        out += std::to_string(v);
+    }
+    return out;
+}
+
+// "^": the rectangle, four margins of four characters, count, mask type, stretch, border width.
+std::string Border(const Rect& r, int wl, int wt, int wr, int wb, int count, int maskType, int stretch, int border)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "^%4d,%4d,%4d,%4d,%4d,%4d,%4d,%4d,%d,%d,%d,%d", r.Left, r.Top, r.Right, r.Bottom,
+                  wl, wt, wr, wb, count, maskType, stretch, border);
+    return buffer;
+}
+
+void WriteFolderSkin(const std::string& folder, const Palette& p)
+{
+    Atlas atlas(160, 120);
+    Bitmap& m = atlas.Master();
+    std::ostringstream ini;
+    auto glyphs = [&](int count, int cw, int ch, const std::function<std::vector<std::pair<Color, Shape>>(int)>& draw) {
+        const Rect r = atlas.Place(count * cw, ch);
+        for (int i = 0; i < count; ++i)
+            GlyphCell(m, {r.Left + cw * i, r.Top, r.Left + cw * (i + 1), r.Bottom}, draw(i), p.Back);
+        return r;
+    };
+    auto check = [&](bool radio, int kind) { // 0 on, 1 off
+        return glyphs(3, 16, 13, [&](int s) {
+            std::vector<std::pair<Color, Shape>> l;
+            const Color frame = s ? p.Accent : p.Edge, face = s == 2 ? p.FaceDown : p.Field;
+            if (radio) {
+                l = {{frame, Disc(8, 6.5, 6.3)}, {face, Disc(8, 6.5, 5.0)}};
+                if (kind == 0)
+                    l.push_back({p.FieldText, Disc(8, 6.5, 2.4)});
+            } else {
+                l = {{frame, Box(1.5, 0.5, 14.5, 12.5, 2)}, {face, Box(2.7, 1.7, 13.3, 11.3, 1)}};
+                if (kind == 0) {
+                    l.push_back({p.FieldText, Line(4.5, 6.5, 7, 9.2, 2)});
+                    l.push_back({p.FieldText, Line(7, 9.2, 11.8, 3.8, 2)});
+                }
+            }
+            return l;
+        });
+    };
+    const Rect boxOn = check(false, 0), boxOff = check(false, 1), radioOn = check(true, 0), radioOff = check(true, 1);
+    const Rect minFace = glyphs(3, 19, 16, [&](int s) {
+        const Color body = s == 1 ? p.FaceHot : s == 2 ? p.FaceDown : p.Face;
+        return std::vector<std::pair<Color, Shape>>{{p.Edge, Box(0.5, 0.5, 18.5, 15.5, 3)},
+                                                     {body, Box(1.5, 1.5, 17.5, 14.5, 2)},
+                                                     {p.Ink, Box(5.5, 10, 13.5, 12, 0.5)}};
+    });
+    const Rect arrow[4] = {};
+    Rect arrows[4];
+    for (int d = 0; d < 4; ++d)
+        arrows[d] = glyphs(3, 7, 7, [&](int s) {
+            const double cx = 3.5, cy = 3.5, k = 2.3;
+            Shape tri = [=](double x, double y) {
+                double u = x - cx, v = y - cy;
+                if (d >= 2)
+                    std::swap(u, v);
+                if (d == 1 || d == 3)
+                    v = -v;
+                return v >= -k * 0.6 && v <= k * 0.6 && std::abs(u) <= (v + k * 0.6) * 0.9;
+            };
+            return std::vector<std::pair<Color, Shape>>{{s ? p.Accent : p.Ink, tri}};
+        });
+    (void)arrow;
+    const Rect combo = glyphs(3, 9, 7, [&](int s) {
+        Shape tri = [](double x, double y) { return y >= 2 && y <= 5 && std::abs(x - 4.5) <= (5 - y) * 1.2; };
+        return std::vector<std::pair<Color, Shape>>{{s ? p.Accent : p.Ink, tri}};
+    });
+    // Borders: buttons and scroll parts masked with a rim, the rest plain frames.
+    auto masked = [&](int cw, int ch, double radius) {
+        const Rect r = atlas.Place(3 * cw, 2 * ch);
+        MaskedCell(m, {r.Left, r.Top, r.Left + cw, r.Bottom}, ch, Mix(p.Face, p.Back, 0.2), p.Face, p.Edge, radius);
+        MaskedCell(m, {r.Left + cw, r.Top, r.Left + 2 * cw, r.Bottom}, ch, p.FaceHot, p.FaceHot, p.Edge, radius, true);
+        MaskedCell(m, {r.Left + 2 * cw, r.Top, r.Right, r.Bottom}, ch, p.FaceDown, p.FaceDown, p.Edge, radius, true);
+        return r;
+    };
+    const Rect button = masked(15, 15, 4), scroll = masked(10, 10, 2), tab = masked(12, 12, 3);
+    auto plain = [&](int size, Color fill, Color edge, double radius) {
+        const Rect r = atlas.Place(size, size);
+        KeyFrame(m, r, fill, edge, radius);
+        return r;
+    };
+    const Rect edit = plain(9, p.Field, p.Edge, 1), form = plain(9, p.Back, p.Edge, 0), panel = plain(9, p.Face, p.Edge, 1);
+    const Rect hint = plain(9, p.FieldHot, p.Edge, 2);
+    Rect ring = atlas.Place(12, 24);
+    MaskedRing(m, ring, p.Edge, 3, 1.2);
+    // A small texture for panels, tiled.
+    const Rect texture = atlas.Place(8, 8);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x)
+            m.SetPixel(texture.Left + x, texture.Top + y, Mix(p.Face, p.Back, ((x + y) % 4 == 0) ? 0.5 : 0.0));
+    gfx::WriteBmpFile(folder + "/master.bmp", m);
+
+    // Own pictures: the close face (the "!" form) and the speed button (a file name).
+    Bitmap close(57, 16);
+    close.Fill(kKey);
+    for (int s = 0; s < 3; ++s)
+        GlyphCell(close, {19 * s, 0, 19 * (s + 1), 16},
+                  {{p.Edge, Box(0.5, 0.5, 18.5, 15.5, 3)},
+                   {s == 1 ? RGB(220, 70, 70) : s == 2 ? RGB(150, 40, 40) : RGB(190, 60, 60), Box(1.5, 1.5, 17.5, 14.5, 2)},
+                   {RGB(255, 255, 255), Line(6.5, 5, 12.5, 11, 1.8)},
+                   {RGB(255, 255, 255), Line(6.5, 11, 12.5, 5, 1.8)}},
+                  p.Back);
+    gfx::WriteBmpFile(folder + "/close.bmp", close);
+    Bitmap speed(36, 24);
+    speed.Fill(kKey);
+    MaskedCell(speed, {0, 0, 12, 24}, 12, Mix(p.Face, p.Back, 0.2), p.Face, p.Edge, 3);
+    MaskedCell(speed, {12, 0, 24, 24}, 12, p.FaceHot, p.FaceHot, p.Edge, 3, true);
+    MaskedCell(speed, {24, 0, 36, 24}, 12, p.FaceDown, p.FaceDown, p.Edge, 3, true);
+    gfx::WriteBmpFile(folder + "/speed.bmp", speed);
+
+    const std::string text = Num(p.Text), field = Num(p.FieldText);
+    ini << "; " << p.Name << ": " << p.Description << "\n";
+    ini << "[GLOBALINFO]\nVERSION=5.0\nAUTHOR=Vorlin\nDESCRIPTION=" << p.Description << "\nMASTERBITMAP=master.bmp\n";
+    ini << "SHADOW1COLOR=0\nSHADOW1OFFSET=1\nSHADOW1BLUR=2\nSHADOW1TRANSPARENCY=60\n";
+    ini << "COLOR=" << Num(p.Back) << "\nHOTCOLOR=" << Num(p.FieldHot) << "\nFONTCOLOR=" << text << "\n";
+    ini << "BOXCHECKED=" << At("@", boxOn, {3, 0}) << "\nBOXUNCHECKED=" << At("@", boxOff, {3, 0}) << "\n";
+    ini << "RADIOCHECKED=" << At("@", radioOn, {3, 0}) << "\nRADIOUNCHECKED=" << At("@", radioOff, {3, 0}) << "\n";
+    ini << "BICONCLOSE=!close.bmp!3!0!2\n";
+    ini << "BICONMIN=" << At("@", minFace, {3, 0}) << "\n";
+    ini << "[FORM]\nCOLOR=" << Num(p.Back) << "\nHOTCOLOR=" << Num(p.Back) << "\nRESERVEDBOOLEAN=TRUE\n";
+    ini << "BORDERSMASK=" << Border(form, 2, 2, 2, 2, 1, 0, 1, 2) << "\n";
+    ini << "[FORMTITLE]\nCOLOR=" << Num(p.Title) << "\nHOTCOLOR=" << Num(p.TitleHot) << "\nFONTCOLOR=" << Num(p.Ink)
+        << "\nHOTFONTCOLOR=" << Num(p.Contrast() ? p.Ink : RGB(255, 255, 255)) << "\n";
+    ini << "[BUTTON]\nCOLOR=" << Num(p.Face) << "\nHOTCOLOR=" << Num(p.FaceHot) << "\nFONTCOLOR=" << text
+        << "\nHOTFONTCOLOR=" << text << "\nFADINGENABLED=TRUE\nFADINGITERATIONS=10\n";
+    ini << "GRADIENTPERCENT=100\nGRADIENTDATA=" << Num(Mix(p.Face, RGB(255, 255, 255), 0.4)) << ";" << Num(p.Face)
+        << ";100;0;0\n";
+    ini << "BORDERSMASK=" << Border(button, 5, 5, 5, 5, 3, 1, 0, 0) << "\n";
+    ini << "[EDIT]\nCOLOR=" << Num(p.Field) << "\nHOTCOLOR=" << Num(p.FieldHot) << "\nFONTCOLOR=" << field
+        << "\nHOTFONTCOLOR=" << field << "\n";
+    ini << "BORDERSMASK=#(" << edit.Left << "," << edit.Top << "," << edit.Right << "," << edit.Bottom << ") (1,0,1,1)\n";
+    ini << "[COMBOBOX]\nPARENTCLASS=EDIT\nGLYPHMASK=" << At("@", combo, {3, 0}) << "\n";
+    ini << "[GROUPBOX]\nTRANSPARENCY=100\nHOTTRANSPARENCY=100\nFONTCOLOR=" << text << "\n";
+    ini << "BORDERSMASK=#(" << ring.Left << " " << ring.Top << " " << ring.Right << " " << ring.Bottom << ") (1 1 0)\n";
+    ini << "[CHECKBOX]\nTRANSPARENCY=100\nHOTTRANSPARENCY=100\nFONTCOLOR=" << text << "\n";
+    ini << "[RADIOBUTTON]\nPARENTCLASS=CHECKBOX\n";
+    ini << "[PANEL]\nCOLOR=" << Num(p.Face) << "\nHOTCOLOR=" << Num(p.Face) << "\nFONTCOLOR=" << text
+        << "\nIMAGEPERCENT=" << (p.Ownership ? 40 : 0) << "\n";
+    ini << "PATTERN=" << At("~", texture, {}) << ", 0,0\n";
+    ini << "BORDERSMASK=" << Border(panel, 2, 2, 2, 2, 1, 0, 1, 1) << "\n";
+    ini << "[TOOLBAR]\nPARENTCLASS=PANEL\n";
+    ini << "[STATUSBAR]\nPARENTCLASS=PANEL\nIMAGEPERCENT=0\n";
+    ini << "[SPEEDBUTTON]\nPARENTCLASS=BUTTON\nBORDERSMASK=speed.bmp\n";
+    ini << "[HINT]\nCOLOR=" << Num(p.FieldHot) << "\nFONTCOLOR=" << field << "\nBORDERSMASK="
+        << Border(hint, 3, 3, 3, 3, 1, 0, 1, 0) << "\n";
+    const char* directions[4] = {"SCROLLBTNTOP", "SCROLLBTNBOTTOM", "SCROLLBTNLEFT", "SCROLLBTNRIGHT"};
+    for (int d = 0; d < 4; ++d)
+        ini << "[" << directions[d] << "]\nCOLOR=" << Num(p.Face) << "\nHOTCOLOR=" << Num(p.FaceHot)
+            << "\nBORDERSMASK=" << Border(scroll, 3, 3, 3, 3, 3, 1, 0, 0) << "\nGLYPHMASK=" << At("@", arrows[d], {3, 0})
+            << "\n";
+    for (const char* slider : {"SCROLLSLIDERV", "SCROLLSLIDERH"})
+        ini << "[" << slider << "]\nPARENTCLASS=SCROLLBTNTOP\nGLYPHMASK=-1\n";
+    for (const char* bar : {"SCROLLBAR1V", "SCROLLBAR1H", "SCROLLBAR2V", "SCROLLBAR2H"})
+        ini << "[" << bar << "]\nCOLOR=" << Num(p.Track) << "\nHOTCOLOR=" << Num(Mix(p.Track, p.Face, 0.3)) << "\n";
+    ini << "[MENUITEM]\nCOLOR=" << Num(p.Field) << "\nHOTCOLOR=" << Num(p.Accent) << "\nFONTCOLOR=" << field
+        << "\nHOTFONTCOLOR=" << Num(p.Contrast() ? RGB(0, 0, 0) : RGB(255, 255, 255)) << "\n";
+    ini << "[MAINMENU]\nPARENTCLASS=PANEL\nIMAGEPERCENT=0\n";
+    ini << "[TABTOP]\nCOLOR=" << Num(p.Face) << "\nHOTCOLOR=" << Num(p.FaceHot) << "\nFONTCOLOR=" << text
+        << "\nBORDERSMASK=" << Border(tab, 4, 4, 4, 4, 3, 1, 0, 0) << "\n";
+    ini << "[TABBOTTOM]\nPARENTCLASS=TABTOP\n";
+    ini << "[PAGECONTROL]\nPARENTCLASS=PANEL\nIMAGEPERCENT=0\n";
+    ini << "[PROGRESSH]\nCOLOR=" << Num(p.Accent) << "\nGRADIENTPERCENT=100\nGRADIENTDATA=" << Num(p.Accent) << ";"
+        << Num(Mix(p.Accent, RGB(0, 0, 0), 0.3)) << ";100;0;0\n";
+    std::ofstream(folder + "/Options.dat", std::ios::binary) << ini.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -838,6 +1033,25 @@ int main(int argc, char** argv)
         form.insert(after, block);
     }
     std::ofstream(argv[1], std::ios::binary) << form;
+    // The folder skins, beside the form definitions in resources/.
+    const std::string resources = std::string(argv[1]).substr(0, std::string(argv[1]).rfind("/forms/"));
+    const Palette light{"Daylight", "A light skin: pale blue-grey surfaces, white fields, dark text.",
+                        RGB(228, 232, 240), RGB(212, 220, 234), RGB(226, 236, 252), RGB(184, 196, 220),
+                        RGB(120, 132, 156), RGB(255, 255, 255), RGB(240, 246, 255), RGB(30, 34, 46),
+                        RGB(20, 24, 32), RGB(70, 120, 220), RGB(176, 188, 212), RGB(120, 150, 210),
+                        RGB(214, 220, 232), RGB(40, 46, 60), true};
+    const Palette contrast{"Contrast", "High contrast: black surfaces, white frames, yellow and white text.",
+                           RGB(0, 0, 0), RGB(0, 0, 0), RGB(0, 0, 120), RGB(0, 90, 0),
+                           RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 90), RGB(255, 255, 0),
+                           RGB(255, 255, 255), RGB(0, 255, 255), RGB(0, 0, 0), RGB(0, 0, 140),
+                           RGB(0, 0, 0), RGB(255, 255, 255), false};
+    for (const Palette* p : {&light, &contrast}) {
+        std::string dir = resources;
+        dir += "/skins/";
+        dir += p->Name;
+        std::filesystem::create_directories(dir);
+        WriteFolderSkin(dir, *p);
+    }
     if (argc > 2) {
         const std::vector<uint8_t> bmp = EncodeBmp8(atlas.Master());
         std::ofstream(argv[2], std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), std::streamsize(bmp.size()));

@@ -358,3 +358,48 @@ TEST_F(SkinManagerTest, TheAnimationLeavesNoWindowBehindAndDrawingOn)
 
 } // namespace
 } // namespace vorlin::skin
+
+namespace vorlin::skin {
+namespace {
+
+TEST_F(SkinManagerTest, TheShippedFolderSkinsLoadWithEveryValueForm)
+{
+    ::setenv("VORLIN_SKIN_DIR", VORLIN_SKINS, 1);
+    for (const char* name : {"Daylight", "Contrast"}) {
+        TsSkinManager m(nullptr);
+        m.SetSkinName(name);
+        ASSERT_TRUE(m.Active()) << name;
+        EXPECT_EQ(m.SkinName(), name);
+        EXPECT_EQ(m.SkinInfo(), "5") << name;
+        EXPECT_FALSE(m.Records().MasterBitmap.IsEmpty()) << name;
+        struct Form {
+            const char* section;
+            const char* property;
+            TcvImgType type;
+            bool own;
+        } const forms[] = {
+            {"GLOBALINFO", "BOXCHECKED", TcvImgType::itisaGlyph, false},  // "@"
+            {"BUTTON", "BORDERSMASK", TcvImgType::itisaBorder, false},    // "^"
+            {"PANEL", "PATTERN", TcvImgType::itisaTexture, false},        // "~"
+            {"GLOBALINFO", "BICONCLOSE", TcvImgType::itisaGlyph, true},   // "!"
+            {"SPEEDBUTTON", "BORDERSMASK", TcvImgType::itisaBorder, true}, // a file name
+            {"EDIT", "BORDERSMASK", TcvImgType::itisaBorder, false},      // "#(...)"
+            {"GROUPBOX", "BORDERSMASK", TcvImgType::itisaBorder, false},  // "#" with blanks
+        };
+        for (const Form& f : forms) {
+            const int32_t i = m.FindMaskDirect(f.section, f.property);
+            ASSERT_GE(i, 0) << name << " " << f.section << "." << f.property;
+            EXPECT_EQ(m.Records().Masks[size_t(i)].ImgType, f.type) << name << " " << f.section;
+            EXPECT_EQ(bool(m.Records().Masks[size_t(i)].OwnImage), f.own) << name << " " << f.section;
+        }
+        EXPECT_EQ(m.StateImageSize(m.FindMaskDirect("GLOBALINFO", "BICONCLOSE")), (gfx::Size{19, 8}));
+        // Inherited values: the tab at the bottom takes the top one's border through its parent.
+        EXPECT_GE(m.FindMask(m.FindSection("TABBOTTOM"), "TABBOTTOM", "BORDERSMASK"), 0) << name;
+        std::vector<std::string> names;
+        m.ListSkinNames(names);
+        EXPECT_EQ(names, (std::vector<std::string>{"Contrast", "Daylight"}));
+    }
+}
+
+} // namespace
+} // namespace vorlin::skin
