@@ -403,3 +403,34 @@ TEST_F(SkinManagerTest, TheShippedFolderSkinsLoadWithEveryValueForm)
 
 } // namespace
 } // namespace vorlin::skin
+
+namespace vorlin::skin {
+namespace {
+
+TEST_F(SkinManagerTest, CommonSectionsJoinEveryLoadedSkin)
+{
+    TsSkinManager m(nullptr);
+    AddStoredSkin(m, "S");
+    m.SetSkinName("S");
+    const size_t before = m.Records().Sections.size();
+    const Color tabColour = m.Records().Sections[size_t(m.FindSection("TABTOP"))].Color;
+    m.CommonSections()->Assign({"; extra sections", "[MYPANEL]", "PARENTCLASS = tabtop", "TRANSPARENCY = 40",
+                                "[PLAIN]", "COLOR=255"});
+    // Blanks go from every line but comments, and the skin is loaded again with the sections added.
+    EXPECT_EQ(m.CommonSections()->Items()[2], "PARENTCLASS=tabtop");
+    EXPECT_EQ(m.CommonSections()->Items()[0], "; extra sections");
+    ASSERT_EQ(m.Records().Sections.size(), before + 2);
+    const TsGeneralData& mine = m.Records().Sections[before];
+    EXPECT_EQ(mine.SectionName, "MYPANEL");
+    EXPECT_EQ(mine.ParentClass, "TABTOP");
+    EXPECT_EQ(mine.Color, tabColour); // from its parent
+    EXPECT_EQ(mine.Transparency, 40);
+    const TsGeneralData& plain = m.Records().Sections[before + 1];
+    EXPECT_EQ(plain.Color, 255u);
+    EXPECT_EQ(plain.BorderColor2, 0u); // no parent, no value: the default
+    EXPECT_EQ(plain.ShadowBlur, 6);
+    EXPECT_EQ(m.Records().Sections[size_t(m.FindSection("TABTOP"))].Color, tabColour); // no other section changes
+}
+
+} // namespace
+} // namespace vorlin::skin
