@@ -159,4 +159,102 @@ BENCHMARK(BM_ChangeHueOffset)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/ui/FormReader.h"
+#include "skin/core/sSkinPaint.h"
+
+void RegisterEmbeddedDefinitions();
+
+namespace {
+
+// The main window's stored skin, read from its definition.
+struct UmbraSession {
+    UmbraSession()
+    {
+        win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+        RegisterEmbeddedDefinitions();
+        RegisterSkinManager();
+        manager = std::make_unique<TsSkinManager>(nullptr);
+        // Only the manager's part of the window's definition is needed here.
+        const std::string_view form = ui::FindDefinition("frmMain");
+        const size_t start = form.find("  object sSkinManager1: TsSkinManager");
+        const size_t end = form.find("\n  end\n", start);
+        std::string text(form.substr(start, end + 7 - start));
+        text.replace(text.find("object sSkinManager1: TsSkinManager"), 35, "object M: TsSkinManager");
+        ui::ReadComponent(*manager, text);
+        parent = Bitmap(900, 620);
+        parent.Fill(gfx::MakeColor(60, 68, 90));
+    }
+    ~UmbraSession()
+    {
+        manager.reset();
+        win::Shutdown();
+    }
+    // One control's look: background and border for the state, as a skinned control composes it.
+    void Paint(const std::string& section, Bitmap& cache, gfx::Point at, int32_t state)
+    {
+        const int32_t index = manager->FindSection(section);
+        const TsParentCacheInfo info{&parent, 0, 0, true};
+        PaintSectionBackground(index, section, info, kKeyColor, -1, -1, manager.get(), cache, at, cache.Bounds(), state > 0);
+        const int32_t border = manager->FindMask(index, section, "BORDERSMASK");
+        if (manager->IsMaskIndexValid(border)) {
+            TsParentCacheInfo moved = info;
+            moved.X += at.X;
+            moved.Y += at.Y;
+            PaintBorderMask(cache, cache.Bounds(), true, true, state, manager->Records().Masks[size_t(border)], moved);
+        }
+    }
+    std::unique_ptr<TsSkinManager> manager;
+    Bitmap parent;
+};
+
+void BM_PaintButtonSection(benchmark::State& state)
+{
+    UmbraSession s;
+    Bitmap cache(97, 25);
+    for (auto _ : state)
+        s.Paint("BUTTON", cache, {472, 560}, int32_t(state.range(0)));
+}
+BENCHMARK(BM_PaintButtonSection)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_PaintEditSection(benchmark::State& state)
+{
+    UmbraSession s;
+    Bitmap cache(545, 177);
+    for (auto _ : state)
+        s.Paint("EDIT", cache, {16, 96}, 0);
+}
+BENCHMARK(BM_PaintEditSection)->Unit(benchmark::kMicrosecond);
+
+// Every section of the main window at its size: the cost of a full skinned repaint.
+void BM_PaintMainWindowSections(benchmark::State& state)
+{
+    UmbraSession s;
+    struct Part {
+        const char* section;
+        gfx::Rect rect;
+    } const parts[] = {
+        {"FORM", {0, 0, 853, 590}},         {"GROUPBOX", {8, 8, 569, 73}},      {"EDIT", {16, 24, 561, 62}},
+        {"GROUPBOX", {8, 80, 569, 281}},    {"EDIT", {16, 96, 561, 273}},       {"GROUPBOX", {8, 288, 569, 425}},
+        {"GROUPBOX", {8, 432, 569, 553}},   {"BUTTON", {16, 448, 161, 545}},    {"BUTTON", {224, 448, 369, 545}},
+        {"BUTTON", {416, 448, 561, 545}},   {"BUTTON", {472, 560, 569, 585}},   {"BUTTON", {368, 560, 465, 585}},
+        {"GROUPBOX", {576, 8, 849, 281}},   {"EDIT", {584, 32, 841, 233}},      {"BUTTON", {584, 240, 705, 273}},
+        {"BUTTON", {720, 240, 841, 273}},   {"GROUPBOX", {576, 288, 849, 553}}, {"EDIT", {584, 304, 841, 325}},
+        {"EDIT", {584, 328, 841, 349}},     {"EDIT", {584, 352, 841, 513}},     {"BUTTON", {584, 520, 633, 545}},
+        {"BUTTON", {656, 520, 705, 545}},   {"BUTTON", {728, 520, 777, 545}},   {"BUTTON", {792, 520, 841, 545}},
+        {"SCROLLBAR1V", {544, 98, 561, 271}}, {"SCROLLBTNTOP", {544, 98, 561, 115}}, {"SCROLLBTNBOTTOM", {544, 254, 561, 271}},
+        {"SCROLLSLIDERV", {544, 115, 561, 160}},
+    };
+    std::vector<Bitmap> caches;
+    for (const Part& p : parts)
+        caches.emplace_back(p.rect.Width(), p.rect.Height());
+    for (auto _ : state)
+        for (size_t i = 0; i < std::size(parts); ++i)
+            s.Paint(parts[i].section, caches[i], parts[i].rect.TopLeft(), 0);
+}
+BENCHMARK(BM_PaintMainWindowSections)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 BENCHMARK_MAIN();

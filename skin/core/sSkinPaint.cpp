@@ -202,8 +202,9 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
     for (const Piece& c : corners)
         masked(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
     auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+        // Edges and centre have no key pixels to look at: whole rows through the mask.
         TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
-            masked(sx, sy, w, h, x, y, false);
+            MaskBlend(bitmap, {x, y}, *source, {sx, sy, sx + w, sy + h}, *source, {sx, sy + ch});
         });
     };
     tile(edges[0], true, false);
