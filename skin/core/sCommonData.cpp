@@ -1,0 +1,379 @@
+#include "skin/core/sCommonData.h"
+
+#include "platform/ui/Edit.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vorlin::skin {
+
+using win::LPARAM;
+using win::WPARAM;
+
+namespace {
+
+std::string Upper(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
+
+LPARAM ManagerParam(const TsSkinManager* m) { return LPARAM(reinterpret_cast<intptr_t>(m)); }
+const TsSkinManager* ManagerOf(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
+
+} // namespace
+
+std::string DefaultSectionOfKind(int32_t kind)
+{
+    struct Range {
+        int32_t from, to;
+        const char* section;
+    } static const table[] = {
+        {2, 8, "EDIT"},      {10, 10, "EDIT"},        {41, 41, "EDIT"},       {76, 76, "EDIT"},       {78, 78, "EDIT"},
+        {83, 84, "EDIT"},    {96, 97, "EDIT"},        {131, 131, "EDIT"},     {140, 140, "EDIT"},     {227, 227, "EDIT"},
+        {11, 18, "COMBOBOX"}, {81, 82, "COMBOBOX"},   {19, 19, "BAR"},        {20, 20, "BARTITLE"},   {32, 32, "CHECKBOX"},
+        {152, 152, "CHECKBOX"}, {33, 33, "RADIOBUTTON"}, {51, 51, "PANEL"},   {59, 59, "PANEL"},      {68, 68, "PANEL"},
+        {73, 73, "PANEL"},   {52, 52, "PANEL_LOW"},   {58, 58, "PANEL_LOW"},  {53, 54, "TOOLBAR"},    {60, 60, "TOOLBAR"},
+        {56, 56, "DRAGBAR"}, {57, 57, "TABSHEET"},    {74, 74, "GROUPBOX"},   {226, 226, "GROUPBOX"}, {75, 75, "SPLITTER"},
+        {92, 92, "SPEEDBUTTON"}, {95, 95, "SPEEDBUTTON"}, {93, 94, "BUTTON"}, {98, 98, "TOOLBUTTON"},
+        {141, 141, "PAGECONTROL"}, {143, 143, "TABCONTROL"}, {151, 151, "STATUSBAR"}, {161, 161, "GAUGE"},
+        {165, 165, "TRACKBAR"},
+    };
+    for (const Range& r : table)
+        if (kind >= r.from && kind <= r.to)
+            return r.section;
+    return {};
+}
+
+bool TakesHotFromMouse(int32_t kind)
+{
+    return !((kind >= 51 && kind <= 74) || kind == 110 || (kind >= 141 && kind <= 161));
+}
+
+TsParentCacheInfo& SharedCacheAnswer()
+{
+    static TsParentCacheInfo answer;
+    return answer;
+}
+
+TsCommonData::TsCommonData(ui::TPersistent* owner, bool withCache)
+    : OwnerControl(dynamic_cast<ui::TControl*>(owner)), OwnerObject(owner)
+{
+    if (withCache)
+        CacheBitmap = std::make_unique<Bitmap>();
+}
+
+TsCommonData::~TsCommonData()
+{
+    BorderMaskIndex = SectionIndex = PatternIndex = HotPatternIndex = -1;
+    OwnerControl = nullptr;
+    OwnerObject = nullptr;
+}
+
+const ui::ClassInfo& TsCommonData::StaticClass()
+{
+    using T = TsCommonData;
+    static const ui::ClassInfo info = ui::ClassBuilder<T>("TsCommonData", &ui::TPersistent::StaticClass())
+                                          .Bool("CustomColor", &T::CustomColor, &T::SetCustomColor, false)
+                                          .Bool("CustomFont", &T::CustomFont, &T::SetCustomFont, false)
+                                          .Component("SkinManager", &T::SkinManager, &T::SetSkinManager)
+                                          .String("SkinSection", &T::SkinSection, &T::SetSkinSection)
+                                          .Build();
+    return info;
+}
+
+const TsGeneralData* TsCommonData::_Section() const
+{
+    const TsSkinManager* m = EffectiveManager();
+    return m && m->IsSectionIndexValid(SectionIndex) ? &m->Records().Sections[size_t(SectionIndex)] : nullptr;
+}
+
+bool TsCommonData::IsSkinned(bool requireLoaded) const
+{
+    if (!OwnerObject || (OwnerControl && OwnerControl->HasState(ui::csDestroying)))
+        return false;
+    const TsSkinManager* m = EffectiveManager();
+    if (!m || m->HasState(ui::csDestroying) || (requireLoaded && !m->SkinData().Loaded))
+        return false;
+    return m->IsSectionIndexValid(SectionIndex);
+}
+
+void TsCommonData::UpdateIndexes()
+{
+    BackgroundChanged = true;
+    const TsSkinManager* m = EffectiveManager();
+    SectionIndex = m ? m->FindSection(fSkinSection) : -1;
+    if (SectionIndex < 0) {
+        PatternIndex = HotPatternIndex = -1;
+        return;
+    }
+    BorderMaskIndex = m->FindMask(SectionIndex, fSkinSection, "BORDERSMASK");
+    PatternIndex = m->FindTexture(SectionIndex, fSkinSection, "PATTERN");
+    HotPatternIndex = m->FindTexture(SectionIndex, fSkinSection, "HOTPATTERN");
+}
+
+void TsCommonData::ResolveSection()
+{
+    if (!fSkinSection.empty()) {
+        UpdateIndexes();
+        return;
+    }
+    std::string section = DefaultSectionOfKind(ControlKind);
+    if (section.empty() && OwnerObject)
+        section = OwnerObject->Class().Name;
+    SetSkinSection(section);
+}
+
+void TsCommonData::_Notify(uint32_t command, TsSkinManager* manager)
+{
+    if (OwnerControl && OwnerControl->Parent() && !OwnerControl->HasState(ui::csDestroying))
+        OwnerControl->Perform(SM_CORVCMD, WPARAM(CommandWParam(command)), ManagerParam(manager));
+}
+
+void TsCommonData::SetSkinSection(const std::string& s)
+{
+    std::string value = s.empty() ? "UNKNOWN" : Upper(s);
+    if (value == fSkinSection)
+        return;
+    fSkinSection = value;
+    TsSkinManager* m = EffectiveManager();
+    if (m && !m->Records().Sections.empty())
+        UpdateIndexes();
+    else
+        SectionIndex = -1;
+    _Notify(SectionIndex >= 0 ? AC_REFRESH : AC_REMOVESKIN, m);
+}
+
+void TsCommonData::SetSkinManager(TsSkinManager* manager)
+{
+    if (manager == DefaultManager())
+        manager = nullptr;
+    if (manager == fSkinManager)
+        return;
+    fSkinManager = manager;
+    if (OwnerControl && OwnerControl->HasState(ui::csLoading))
+        return;
+    TsSkinManager* m = EffectiveManager();
+    const bool hasSections = m && !m->Records().Sections.empty();
+    if (hasSections)
+        UpdateIndexes();
+    else
+        SectionIndex = -1;
+    try {
+        _Notify(hasSections && SectionIndex >= 0 ? AC_REFRESH : AC_REMOVESKIN, m);
+    } catch (...) {
+        // A failing refresh of the owner does not undo the change.
+    }
+}
+
+void TsCommonData::_ApplyEditColours()
+{
+    auto* edit = dynamic_cast<ui::TCustomEdit*>(OwnerControl);
+    const TsGeneralData* s = _Section();
+    if (!(edit || ControlKind == 97) || !s || !edit)
+        return;
+    if (!fCustomColor && edit->GetColor() != s->Color)
+        edit->SetColor(s->Color);
+    const Color text = gfx::ColorToRGB(Color(s->FontColor[0]));
+    if (!fCustomFont && edit->Font()->FontColor() != text)
+        edit->Font()->SetColor(text);
+}
+
+void TsCommonData::SetCustomColor(bool v)
+{
+    fCustomColor = v;
+    if (IsSkinned() && OwnerControl && !OwnerControl->HasState(ui::csLoading))
+        _ApplyEditColours();
+    Invalidate();
+}
+
+void TsCommonData::SetCustomFont(bool v)
+{
+    fCustomFont = v;
+    Invalidate();
+}
+
+bool TsCommonData::IsUpdating() const
+{
+    const TsSkinManager* m = EffectiveManager();
+    if (!m || !m->SkinData().Loaded)
+        return true;
+    if (!OwnerControl || OwnerControl->HasState(ui::csDestroying))
+        return Updating;
+    if (Updating || !OwnerControl->Parent())
+        return true;
+    // The parent answers in LParam whether it must repaint (command 10).
+    ui::TMessage ask{SM_CORVCMD, WPARAM(CommandWParam(10)), 0, 0};
+    OwnerControl->Parent()->WndProc(ask);
+    return ask.LParam != 0;
+}
+
+bool TsCommonData::IsHot() const
+{
+    if (!OwnerControl || OwnerControl->HasState(ui::csDestroying | ui::csDesigning) || !OwnerControl->Enabled())
+        return false;
+    auto* windowed = dynamic_cast<ui::TWinControl*>(OwnerControl);
+    if (Focused || (windowed && windowed->Focused()))
+        return true;
+    return TakesHotFromMouse(ControlKind) && MouseAbove;
+}
+
+bool TsCommonData::IsSectionTransparent() const
+{
+    const TsGeneralData* s = _Section();
+    return SectionIndex >= 0 && s && s->Transparency > 0;
+}
+
+bool TsCommonData::IsTransparent() const
+{
+    bool result;
+    if (DependsOnParent || !IsSkinned()) {
+        result = true;
+    } else if (!OwnerControl || OwnerControl->HasState(ui::csLoading) || !OwnerControl->Visible()) {
+        result = true;
+    } else if (!_Section()) {
+        return false;
+    } else {
+        result = !OwnerControl->Enabled() || _Section()->Transparency > 0;
+    }
+    return result;
+}
+
+void TsCommonData::Invalidate()
+{
+    if (OwnerControl && OwnerControl->HasState(ui::csDestroying | ui::csLoading))
+        return;
+    BackgroundChanged = true;
+    if (OwnerControl && OwnerControl->Parent())
+        OwnerControl->Invalidate();
+}
+
+void TsCommonData::PrepareCache()
+{
+    if (!CacheBitmap)
+        CacheBitmap = std::make_unique<Bitmap>();
+    const int32_t w = OwnerControl ? OwnerControl->Width() : 0, h = OwnerControl ? OwnerControl->Height() : 0;
+    if (CacheBitmap->Format() != gfx::PixelFormat::Bpp24 || CacheBitmap->Width() != w || CacheBitmap->Height() != h)
+        *CacheBitmap = Bitmap(w, h);
+}
+
+TsParentCacheInfo TsCommonData::GetParentCache() const
+{
+    if (!OwnerControl || !OwnerControl->Parent())
+        return {};
+    SharedCacheAnswer() = {};
+    OwnerControl->Parent()->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_GETCACHE)), 0);
+    return SharedCacheAnswer();
+}
+
+bool TsCommonData::HandleMessage(ui::TMessage& m)
+{
+    if (m.Msg != SM_CORVCMD) {
+        switch (m.Msg) {
+        case win::WM_SIZE:
+            if (IsSkinned())
+                BackgroundChanged = true;
+            break;
+        case win::WM_SETFOCUS:
+        case win::WM_KILLFOCUS:
+            if (auto* w = dynamic_cast<ui::TWinControl*>(OwnerControl); w && w->CanFocus() && w->TabStop()) {
+                BackgroundChanged = true;
+                Focused = m.Msg == win::WM_SETFOCUS;
+            }
+            break;
+        case ui::CM_ENABLEDCHANGED:
+            MouseAbove = Focused = false;
+            break;
+        case ui::CM_MOUSEENTER:
+        case ui::CM_MOUSELEAVE:
+            if (OwnerControl && !OwnerControl->HasState(ui::csDesigning) && TakesHotFromMouse(ControlKind))
+                MouseAbove = m.Msg == ui::CM_MOUSEENTER;
+            break;
+        default: break;
+        }
+        return false;
+    }
+    const uint32_t command = CommandOf(m.WParam);
+    const bool low = win::LOWORD(m.WParam) == 1;
+    switch (command) {
+    case AC_SETNEWSKIN:
+        if (ManagerOf(m.LParam) == EffectiveManager()) {
+            Updating = true;
+            UpdateIndexes();
+        }
+        return true;
+    case AC_REMOVESKIN:
+        if (ManagerOf(m.LParam) == EffectiveManager()) {
+            if (fSkinManager && fSkinManager->HasState(ui::csDestroying))
+                fSkinManager = nullptr;
+            BorderMaskIndex = SectionIndex = PatternIndex = HotPatternIndex = -1;
+            Updating = true;
+            if (CacheBitmap)
+                *CacheBitmap = Bitmap();
+            if (auto* edit = dynamic_cast<ui::TCustomEdit*>(OwnerControl)) {
+                if (!fCustomColor)
+                    edit->SetColor(gfx::clWindow);
+                if (!fCustomFont)
+                    edit->Font()->SetColor(gfx::clWindowText);
+            }
+        }
+        return true;
+    case AC_REFRESH:
+        if (ManagerOf(m.LParam) == EffectiveManager()) {
+            BackgroundChanged = true;
+            Updating = false;
+            if (IsSkinned())
+                _ApplyEditColours();
+        }
+        return true;
+    case AC_GETCACHE:
+        if (CacheBitmap)
+            SharedCacheAnswer() = {CacheBitmap.get(), 0, 0, true};
+        return true;
+    case AC_CTRLHANDLED:
+        m.LParam = 1;
+        m.Result = 1;
+        return true;
+    case 8: Updating = low; return true;
+    case 9: DependsOnParent = low; return true;
+    case 10:
+        m.LParam = BackgroundChanged || IsUpdating();
+        m.Result = 1;
+        return true;
+    case 11:
+        m.LParam = PartlyHidden;
+        m.Result = 1;
+        return true;
+    case 12:
+        if (IsSectionTransparent() && low)
+            BackgroundChanged = true;
+        return true;
+    case 15: OverlayControl = reinterpret_cast<ui::TControl*>(intptr_t(m.LParam)); return true;
+    case 17: BackgroundChanged = true; return true;
+    case 19:
+        if (const TsGeneralData* s = _Section()) {
+            m.LParam = (s->GradientPercent + s->ImagePercent > 0) || IsTransparent();
+            m.Result = 1;
+        }
+        return true;
+    case AC_GETCONTROLCOLOR: {
+        const TsGeneralData* s = _Section();
+        const Color parent = OwnerControl && OwnerControl->Parent()
+                                 ? gfx::ColorToRGB(OwnerControl->Parent()->GetColor())
+                                 : gfx::ColorToRGB(gfx::clBtnFace);
+        if (IsSkinned() && s) {
+            const Color own = gfx::ColorToRGB(s->Color);
+            SharedColorAnswer() = s->Transparency <= 0    ? own
+                                  : s->Transparency >= 100 ? parent
+                                                           : MixColors(parent, own, s->Transparency / 100.0);
+        } else if (OwnerControl) {
+            SharedColorAnswer() = gfx::ColorToRGB(OwnerControl->GetColor());
+        }
+        return true;
+    }
+    case 22: PartlyHidden = true; return true;
+    default: return false;
+    }
+}
+
+} // namespace vorlin::skin

@@ -1,0 +1,82 @@
+// The per-control skin state every skinned control owns (published as its
+// SkinData): the section it is bound to and the indexes painting needs, its
+// background cache and the flags that say when the cache must be rebuilt,
+// the hot state, and the control's answers to the skin broadcast.
+#pragma once
+
+#include "platform/ui/Controls.h"
+#include "skin/core/sSkinManager.h"
+
+namespace vorlin::skin {
+
+// Control kind codes set by the control classes.
+enum ControlKind : int32_t {
+    kindListControl = 1, kindEdit = 3, kindMemo = 7, kindListView = 10, kindCheckBox = 32, kindGroupBox = 74,
+    kindSpeedButton = 92, kindButton = 93, kindBitBtn = 94, kindTreeView = 96, kindProvider = 224, kindAdapted = 227
+};
+
+// The section a kind paints with when none is set; empty for kinds that use their class name.
+std::string DefaultSectionOfKind(int32_t kind);
+// Containers (51 to 74, 110, 141 to 161) never turn hot under the mouse.
+bool TakesHotFromMouse(int32_t kind);
+
+// What a painted control offers its children (command 5), and what the
+// sender reads right after sending it.
+TsParentCacheInfo& SharedCacheAnswer();
+
+class TsCommonData : public ui::TPersistent {
+public:
+    // The owner is the control, or another owner such as a form's skin provider.
+    TsCommonData(ui::TPersistent* owner, bool withCache);
+    ~TsCommonData() override;
+    static const ui::ClassInfo& StaticClass();
+    const ui::ClassInfo& Class() const override { return StaticClass(); }
+
+    bool CustomColor() const { return fCustomColor; }
+    void SetCustomColor(bool v);
+    bool CustomFont() const { return fCustomFont; }
+    void SetCustomFont(bool v);
+    TsSkinManager* SkinManager() const { return fSkinManager; }
+    void SetSkinManager(TsSkinManager* m);
+    const std::string& SkinSection() const { return fSkinSection; }
+    void SetSkinSection(const std::string& s);
+
+    TsSkinManager* EffectiveManager() const { return fSkinManager ? fSkinManager : DefaultManager(); }
+    bool IsSkinned(bool requireLoaded = false) const;
+    void UpdateIndexes();
+    void ResolveSection();
+    bool IsUpdating() const;
+    bool IsHot() const;
+    bool IsTransparent() const;
+    bool IsSectionTransparent() const;
+    void Invalidate();
+    void PrepareCache();
+    TsParentCacheInfo GetParentCache() const;
+    // The common message handler: true when the message was handled (its Result set).
+    bool HandleMessage(ui::TMessage& m);
+
+    bool Updating = false;
+    int32_t BorderMaskIndex = -1, SectionIndex = -1, PatternIndex = -1, HotPatternIndex = -1;
+    ui::TControl* OverlayControl = nullptr;
+    bool DependsOnParent = false;
+    bool BackgroundChanged = true;
+    bool PartlyHidden = true;
+    ui::TControl* OwnerControl = nullptr;
+    ui::TPersistent* OwnerObject = nullptr;
+    std::unique_ptr<Bitmap> CacheBitmap;
+    int32_t ControlKind = 0;
+    bool Focused = false;
+    bool MouseAbove = false;
+
+private:
+    void _Notify(uint32_t command, TsSkinManager* manager);
+    void _ApplyEditColours();
+    const TsGeneralData* _Section() const;
+
+    bool fCustomColor = false;
+    bool fCustomFont = false;
+    TsSkinManager* fSkinManager = nullptr;
+    std::string fSkinSection;
+};
+
+} // namespace vorlin::skin
