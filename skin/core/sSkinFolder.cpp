@@ -7,6 +7,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -31,28 +32,28 @@ std::string Value(const std::string& line)
     return eq == std::string::npos ? std::string() : line.substr(eq + 1);
 }
 
-std::shared_ptr<Bitmap> LoadBmp(const std::string& folder, const std::string& name)
+// A picture named in the skin; a missing or unreadable file is skipped (none).
+std::shared_ptr<Bitmap> LoadPicture(const std::string& folder, const std::string& name,
+                                    Bitmap (*read)(const std::string&))
 {
     const fs::path file = ResolveSkinFile(folder, name);
     if (file.empty())
         return nullptr;
     try {
-        return std::make_shared<Bitmap>(gfx::ReadBmpFile(file.string()));
+        return std::make_shared<Bitmap>(read(file.string()));
     } catch (const gfx::GfxError&) {
-        return nullptr; // an unreadable image is skipped like a missing one
+        return nullptr;
     }
+}
+
+std::shared_ptr<Bitmap> LoadBmp(const std::string& folder, const std::string& name)
+{
+    return LoadPicture(folder, name, gfx::ReadBmpFile);
 }
 
 std::shared_ptr<Bitmap> LoadJpeg(const std::string& folder, const std::string& name)
 {
-    const fs::path file = ResolveSkinFile(folder, name);
-    if (file.empty())
-        return nullptr;
-    try {
-        return std::make_shared<Bitmap>(gfx::ReadJpegFile(file.string()));
-    } catch (const gfx::GfxError&) {
-        return nullptr;
-    }
+    return LoadPicture(folder, name, gfx::ReadJpegFile);
 }
 
 // Characters from (1-based) position, as many as count, as a strict number.
@@ -248,7 +249,6 @@ public:
                 return def;
         }
     }
-    bool Flag(const std::string& section, const char* key) const { return Upper(Text(section, key, "FALSE")) == "TRUE"; }
 
 private:
     bool _Next(std::string& section, std::set<std::string>& seen) const
@@ -264,6 +264,74 @@ private:
 };
 
 TsGradArray Gradient(const std::string& text) { return text == " " ? TsGradArray() : ParseGradientData(text); }
+
+// The values of a section before any key is read.
+TsGeneralData SectionDefaults()
+{
+    TsGeneralData d;
+    d.Color = d.HotColor = 0xFFFFFF;
+    d.ShadowBlur = 6;
+    d.ShadowOffset = 3;
+    d.ShadowTransparency = 50;
+    d.GradientData = " ";
+    d.FadingIntervalIn = d.FadingIntervalOut = d.FadingIterations = 5;
+    return d;
+}
+
+// How a section's keys are read: none for a key that counts as missing.
+struct SectionKeys {
+    std::function<std::optional<int32_t>(const char* key)> Number;
+    std::function<std::optional<std::string>(const char* key)> Text;
+};
+
+// Every value of a section from its keys; a missing key takes base's value.
+void FillSection(TsGeneralData& g, const TsGeneralData& base, const SectionKeys& keys)
+{
+    auto number = [&](const char* k, int32_t b) { return keys.Number(k).value_or(b); };
+    auto colour = [&](const char* k, Color b) {
+        const std::optional<int32_t> v = keys.Number(k);
+        return v ? ColorFromStored(*v) : b;
+    };
+    auto text = [&](const char* k, const std::string& b) { return keys.Text(k).value_or(b); };
+    auto flag = [&](const char* k, bool b) {
+        const std::optional<std::string> v = keys.Text(k);
+        return v ? Upper(*v) == "TRUE" : b;
+    };
+    auto bevel = [&](const char* k, TsControlBevel b) { return TsControlBevel(std::clamp(number(k, int32_t(b)), 0, 4)); };
+    g.Color = colour("COLOR", base.Color);
+    g.Bevel = bevel("BEVEL", base.Bevel);
+    g.ShadowBlur = number("SHADOWBLUR", base.ShadowBlur);
+    g.ShadowOffset = number("SHADOWOFFSET", base.ShadowOffset);
+    g.ShadowColor = colour("SHADOWCOLOR", base.ShadowColor);
+    g.ShadowTransparency = number("SHADOWTRANSPARENCY", base.ShadowTransparency);
+    g.ShadowEnabled = flag("SHADOWENABLED", base.ShadowEnabled);
+    g.ReservedBoolean = flag("RESERVEDBOOLEAN", base.ReservedBoolean);
+    const char* fontKeys[] = {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"};
+    const char* hotKeys[] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM"};
+    for (size_t i = 0; i < 5; ++i) {
+        g.FontColor[i] = number(fontKeys[i], base.FontColor[i]);
+        g.HotFontColor[i] = number(hotKeys[i], base.HotFontColor[i]);
+    }
+    g.Transparency = number("TRANSPARENCY", base.Transparency);
+    g.GradientPercent = number("GRADIENTPERCENT", base.GradientPercent);
+    g.ImagePercent = number("IMAGEPERCENT", base.ImagePercent);
+    g.GradientData = text("GRADIENTDATA", base.GradientData);
+    g.GradientArray = Gradient(g.GradientData);
+    g.ShowFocus = flag("SHOWFOCUS", base.ShowFocus);
+    g.FadingEnabled = flag("FADINGENABLED", base.FadingEnabled);
+    g.FadingIntervalIn = number("FADINGINTERVALIN", base.FadingIntervalIn);
+    g.FadingIntervalOut = number("FADINGINTERVALOUT", base.FadingIntervalOut);
+    g.FadingIterations = number("FADINGITERATIONS", base.FadingIterations);
+    g.HotColor = colour("HOTCOLOR", base.HotColor);
+    g.HotTransparency = number("HOTTRANSPARENCY", base.HotTransparency);
+    g.HotBevel = bevel("HOTBEVEL", base.HotBevel);
+    g.HotGradientPercent = number("HOTGRADIENTPERCENT", base.HotGradientPercent);
+    g.HotGradientData = text("HOTGRADIENTDATA", base.HotGradientData);
+    g.HotGradientArray = Gradient(g.HotGradientData);
+    g.HotImagePercent = number("HOTIMAGEPERCENT", base.HotImagePercent);
+    g.BorderColor1 = colour("BORDERCOLOR1", base.BorderColor1);
+    g.BorderColor2 = colour("BORDERCOLOR2", base.BorderColor2);
+}
 
 } // namespace
 
@@ -379,44 +447,25 @@ void LoadFolderSections(TsSkinRecords& records, const IniSections& options)
 
     records.Sections.clear();
     const Inherited in(options);
+    const TsGeneralData defaults = SectionDefaults();
     for (const IniSection& section : options) {
         const std::string& s = section.Name;
         TsGeneralData g;
         g.SectionName = s;
         g.ParentClass = IniReadText(options, s, "PARENTCLASS", "");
-        g.Color = ColorFromStored(in.Number(s, "COLOR", 0xFFFFFF));
-        g.Bevel = TsControlBevel(std::clamp(in.Number(s, "BEVEL", 0), 0, 4));
-        g.ShadowBlur = in.Number(s, "SHADOWBLUR", 6);
-        g.ShadowOffset = in.Number(s, "SHADOWOFFSET", 3);
-        g.ShadowColor = ColorFromStored(IniReadNumber(options, s, "SHADOWCOLOR", 0));
-        g.ShadowTransparency = in.Number(s, "SHADOWTRANSPARENCY", 50);
-        g.ShadowEnabled = in.Flag(s, "SHADOWENABLED");
-        g.ReservedBoolean = in.Flag(s, "RESERVEDBOOLEAN");
-        const char* fontKeys[] = {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"};
-        const char* hotKeys[] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM"};
-        for (size_t i = 0; i < 5; ++i) {
-            g.FontColor[i] = in.Number(s, fontKeys[i], kDefaultFontColors[i]);
-            g.HotFontColor[i] = in.Number(s, hotKeys[i], kDefaultFontColors[i]);
-        }
-        g.Transparency = in.Number(s, "TRANSPARENCY", 0);
-        g.GradientPercent = in.Number(s, "GRADIENTPERCENT", 0);
-        g.ImagePercent = in.Number(s, "IMAGEPERCENT", 0);
-        g.GradientData = in.Text(s, "GRADIENTDATA", " ");
-        g.GradientArray = Gradient(g.GradientData);
-        g.ShowFocus = in.Flag(s, "SHOWFOCUS");
-        g.FadingEnabled = in.Flag(s, "FADINGENABLED");
-        g.FadingIntervalIn = in.Number(s, "FADINGINTERVALIN", 5);
-        g.FadingIntervalOut = in.Number(s, "FADINGINTERVALOUT", 5);
-        g.FadingIterations = in.Number(s, "FADINGITERATIONS", 5);
-        g.HotColor = ColorFromStored(in.Number(s, "HOTCOLOR", 0xFFFFFF));
-        g.HotTransparency = in.Number(s, "HOTTRANSPARENCY", 0);
-        g.HotBevel = TsControlBevel(std::clamp(in.Number(s, "HOTBEVEL", 0), 0, 4));
-        g.HotGradientPercent = in.Number(s, "HOTGRADIENTPERCENT", 0);
-        g.HotGradientData = in.Text(s, "HOTGRADIENTDATA", "");
-        g.HotGradientArray = Gradient(g.HotGradientData);
-        g.HotImagePercent = in.Number(s, "HOTIMAGEPERCENT", 0);
-        g.BorderColor1 = ColorFromStored(in.Number(s, "BORDERCOLOR1", 0));
-        g.BorderColor2 = ColorFromStored(in.Number(s, "BORDERCOLOR2", 0));
+        // -1 and "?" count as missing and are looked up through the parents;
+        // SHADOWCOLOR alone is read as it stands.
+        const SectionKeys keys{[&](const char* key) -> std::optional<int32_t> {
+                                   if (std::string_view(key) == "SHADOWCOLOR")
+                                       return IniReadNumber(options, s, key, 0);
+                                   const int32_t v = in.Number(s, key, -1);
+                                   return v == -1 ? std::nullopt : std::optional<int32_t>(v);
+                               },
+                               [&](const char* key) -> std::optional<std::string> {
+                                   std::string v = in.Text(s, key, "?");
+                                   return v == "?" ? std::nullopt : std::optional<std::string>(std::move(v));
+                               }};
+        FillSection(g, defaults, keys);
         records.Sections.push_back(std::move(g));
     }
 }
@@ -458,6 +507,7 @@ void LoadCommonPatterns(TsSkinRecords& records, const IniSections& common, const
 
 void LoadCommonSections(TsSkinRecords& records, const IniSections& common)
 {
+    const TsGeneralData defaults = SectionDefaults();
     for (const IniSection& section : common) {
         const std::string& s = section.Name;
         TsGeneralData g;
@@ -470,67 +520,15 @@ void LoadCommonSections(TsSkinRecords& records, const IniSections& common)
                 parent = &r;
                 break;
             }
-        const TsGeneralData defaults = [] {
-            TsGeneralData d;
-            d.Color = 0xFFFFFF;
-            d.ShadowBlur = 6;
-            d.ShadowOffset = 3;
-            d.ShadowTransparency = 50;
-            d.GradientData = " ";
-            d.FadingIntervalIn = d.FadingIntervalOut = d.FadingIterations = 5;
-            d.HotColor = 0xFFFFFF;
-            return d;
-        }();
-        const TsGeneralData& base = parent ? *parent : defaults;
-        auto number = [&](const char* key, int32_t inherited) {
-            const int32_t v = IniReadNumber(common, s, key, -1);
-            return v != -1 ? v : inherited;
-        };
-        auto text = [&](const char* key, const std::string& inherited) {
-            const std::string v = IniReadText(common, s, key, "?");
-            return v != "?" ? v : inherited;
-        };
-        auto flag = [&](const char* key, bool inherited) {
-            const std::string v = IniReadText(common, s, key, "?");
-            return v != "?" ? Upper(v) == "TRUE" : inherited;
-        };
-        auto colour = [&](const char* key, Color inherited) {
-            const int32_t v = IniReadNumber(common, s, key, -1);
-            return v != -1 ? ColorFromStored(v) : inherited;
-        };
-        g.Color = colour("COLOR", base.Color);
-        g.Bevel = TsControlBevel(std::clamp(number("BEVEL", int32_t(base.Bevel)), 0, 4));
-        g.ShadowBlur = number("SHADOWBLUR", base.ShadowBlur);
-        g.ShadowOffset = number("SHADOWOFFSET", base.ShadowOffset);
-        g.ShadowColor = colour("SHADOWCOLOR", base.ShadowColor);
-        g.ShadowTransparency = number("SHADOWTRANSPARENCY", base.ShadowTransparency);
-        g.ShadowEnabled = flag("SHADOWENABLED", base.ShadowEnabled);
-        g.ReservedBoolean = flag("RESERVEDBOOLEAN", base.ReservedBoolean);
-        const char* fontKeys[] = {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"};
-        const char* hotKeys[] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM"};
-        for (size_t i = 0; i < 5; ++i) {
-            g.FontColor[i] = number(fontKeys[i], base.FontColor[i]);
-            g.HotFontColor[i] = number(hotKeys[i], base.HotFontColor[i]);
-        }
-        g.Transparency = number("TRANSPARENCY", base.Transparency);
-        g.GradientPercent = number("GRADIENTPERCENT", base.GradientPercent);
-        g.ImagePercent = number("IMAGEPERCENT", base.ImagePercent);
-        g.GradientData = text("GRADIENTDATA", base.GradientData);
-        g.GradientArray = Gradient(g.GradientData);
-        g.ShowFocus = flag("SHOWFOCUS", base.ShowFocus);
-        g.FadingEnabled = flag("FADINGENABLED", base.FadingEnabled);
-        g.FadingIntervalIn = number("FADINGINTERVALIN", base.FadingIntervalIn);
-        g.FadingIntervalOut = number("FADINGINTERVALOUT", base.FadingIntervalOut);
-        g.FadingIterations = number("FADINGITERATIONS", base.FadingIterations);
-        g.HotColor = colour("HOTCOLOR", base.HotColor);
-        g.HotTransparency = number("HOTTRANSPARENCY", base.HotTransparency);
-        g.HotBevel = TsControlBevel(std::clamp(number("HOTBEVEL", int32_t(base.HotBevel)), 0, 4));
-        g.HotGradientPercent = number("HOTGRADIENTPERCENT", base.HotGradientPercent);
-        g.HotGradientData = text("HOTGRADIENTDATA", base.HotGradientData);
-        g.HotGradientArray = Gradient(g.HotGradientData);
-        g.HotImagePercent = number("HOTIMAGEPERCENT", base.HotImagePercent);
-        g.BorderColor1 = colour("BORDERCOLOR1", base.BorderColor1);
-        g.BorderColor2 = colour("BORDERCOLOR2", base.BorderColor2);
+        const SectionKeys keys{[&](const char* key) -> std::optional<int32_t> {
+                                   const int32_t v = IniReadNumber(common, s, key, -1);
+                                   return v == -1 ? std::nullopt : std::optional<int32_t>(v);
+                               },
+                               [&](const char* key) -> std::optional<std::string> {
+                                   std::string v = IniReadText(common, s, key, "?");
+                                   return v == "?" ? std::nullopt : std::optional<std::string>(std::move(v));
+                               }};
+        FillSection(g, parent ? *parent : defaults, keys);
         records.Sections.push_back(std::move(g));
     }
 }

@@ -363,11 +363,9 @@ void TsSkinManager::SetIsDefault(bool v)
     }
 }
 
-void TsSkinManager::SetHueOffset(int32_t v)
+// A new colour setting recolours fresh data: the skin is loaded again.
+void TsSkinManager::_Recolour()
 {
-    if (v == fHueOffset)
-        return;
-    fHueOffset = v;
     if (!fActive || !fRecords.Data.Loaded)
         return;
     SkinChanging() = true;
@@ -377,18 +375,20 @@ void TsSkinManager::SetHueOffset(int32_t v)
         _RefreshBroadcast();
 }
 
+void TsSkinManager::SetHueOffset(int32_t v)
+{
+    if (v == fHueOffset)
+        return;
+    fHueOffset = v;
+    _Recolour();
+}
+
 void TsSkinManager::SetSaturation(int32_t v)
 {
     if (v == fSaturation)
         return;
     fSaturation = v;
-    if (!fActive || !fRecords.Data.Loaded)
-        return;
-    SkinChanging() = true;
-    _LoadSkin();
-    SkinChanging() = false;
-    if (!HasState(ui::csLoading | ui::csReading))
-        _RefreshBroadcast();
+    _Recolour();
 }
 
 void TsSkinManager::Loaded()

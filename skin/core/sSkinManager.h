@@ -162,6 +162,7 @@ private:
     void _RemovalBroadcast();
     void _RebuildConstIndexes();
     void _ApplyTransforms();
+    void _Recolour();
     int32_t _FindIn(int32_t sectionIndex, std::string section, const std::string& property,
                     const std::function<int32_t(const std::string&, const std::string&)>& find) const;
 
