@@ -69,26 +69,17 @@ struct Slices {
 
 Slices NineSlices(const Rect& rect, const TsMaskData& image, int32_t state)
 {
-    const int32_t W = rect.Width(), H = rect.Height();
+    // Margins that do not fit give up half the excess each, the far one the odd pixel.
+    auto shrink = [](int32_t size, int32_t& nearMargin, int32_t& farMargin) {
+        if (size >= nearMargin + farMargin)
+            return;
+        const int32_t d = (nearMargin + farMargin - size) / 2;
+        nearMargin = std::max(nearMargin - d, 0);
+        farMargin = std::max(farMargin - d - (size % 2), 0);
+    };
     int32_t wl = image.WL, wr = image.WR, wt = image.WT, wb = image.WB;
-    if (W < wl + wr) {
-        const int32_t d = (wl + wr - W) / 2;
-        wl -= d;
-        wr -= d;
-        if (W % 2)
-            wr -= 1;
-        wl = std::max(wl, 0);
-        wr = std::max(wr, 0);
-    }
-    if (H < wt + wb) {
-        const int32_t d = (wt + wb - H) / 2;
-        wt -= d;
-        wb -= d;
-        if (H % 2)
-            wb -= 1;
-        wt = std::max(wt, 0);
-        wb = std::max(wb, 0);
-    }
+    shrink(rect.Width(), wl, wr);
+    shrink(rect.Height(), wt, wb);
     const int32_t count = std::max<int32_t>(image.ImageCount, 1);
     const int32_t s = std::clamp(state, 0, count - 1);
     Slices out;
