@@ -549,8 +549,11 @@ HWND TimerWindow()
                 return win::DefWindowProc(h, msg, w, l);
             auto it = Timers().find(uintptr_t(w));
             if (it != Timers().end() && it->second->OnTimer) {
+                // A handler may free its own timer: call a copy, so nothing
+                // of the freed timer runs afterwards.
+                TNotifyEvent handler = it->second->OnTimer;
                 try {
-                    it->second->OnTimer(it->second);
+                    handler(it->second);
                 } catch (const std::exception& e) {
                     HandleApplicationException(e);
                 }

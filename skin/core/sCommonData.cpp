@@ -1,6 +1,7 @@
 #include "skin/core/sCommonData.h"
 
 #include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +17,14 @@ std::string Upper(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     return s;
+}
+
+// Sends a command through the control's message entry and answers its LParam.
+LPARAM Ask(ui::TControl* control, uint32_t command)
+{
+    ui::TMessage ask{SM_CORVCMD, WPARAM(CommandWParam(command)), 0, 0};
+    control->WindowProc(ask);
+    return ask.LParam;
 }
 
 LPARAM ManagerParam(const TsSkinManager* m) { return LPARAM(reinterpret_cast<intptr_t>(m)); }
@@ -124,6 +133,25 @@ void TsCommonData::ResolveSection()
     SetSkinSection(section);
 }
 
+void TsCommonData::AfterLoad()
+{
+    ResolveSection();
+    // Our platform draws no themed controls, so there is no parent-background
+    // style to clear for an unskinned owner.
+    if (!IsSkinned() || !OwnerControl || !OwnerControl->Parent() || OwnerControl->HasState(ui::csLoading))
+        return;
+    _NotifyParentForm();
+    _ApplyEditColours();
+}
+
+void TsCommonData::_NotifyParentForm()
+{
+    if (!dynamic_cast<ui::TWinControl*>(OwnerControl))
+        return;
+    if (ui::TCustomForm* form = OwnerControl->GetParentForm(); form && form != OwnerControl)
+        form->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_CONTROLCHANGED)), LPARAM(reinterpret_cast<intptr_t>(OwnerControl)));
+}
+
 void TsCommonData::_Notify(uint32_t command, TsSkinManager* manager)
 {
     if (OwnerControl && OwnerControl->Parent() && !OwnerControl->HasState(ui::csDestroying))
@@ -202,10 +230,7 @@ bool TsCommonData::IsUpdating() const
         return Updating;
     if (Updating || !OwnerControl->Parent())
         return true;
-    // The parent answers in LParam whether it must repaint (command 10).
-    ui::TMessage ask{SM_CORVCMD, WPARAM(CommandWParam(10)), 0, 0};
-    OwnerControl->Parent()->WndProc(ask);
-    return ask.LParam != 0;
+    return Ask(OwnerControl->Parent(), AC_MUSTREPAINT) != 0;
 }
 
 bool TsCommonData::IsHot() const
@@ -236,6 +261,10 @@ bool TsCommonData::IsTransparent() const
     } else {
         result = !OwnerControl->Enabled() || _Section()->Transparency > 0;
     }
+    // Over a parent window, what shows through is whatever the parent shows:
+    // only a parent with more than a plain colour keeps the control transparent.
+    if (result && OwnerControl && OwnerControl->Parent() && OwnerControl->Parent()->HandleAllocated())
+        result = Ask(OwnerControl->Parent(), AC_HASRICHBACKGROUND) != 0;
     return result;
 }
 
@@ -244,8 +273,11 @@ void TsCommonData::Invalidate()
     if (OwnerControl && OwnerControl->HasState(ui::csDestroying | ui::csLoading))
         return;
     BackgroundChanged = true;
-    if (OwnerControl && OwnerControl->Parent())
-        OwnerControl->Invalidate();
+    if (!OwnerControl || !OwnerControl->Parent() || OwnerControl->HasState(ui::csReading))
+        return;
+    if (auto* w = dynamic_cast<ui::TWinControl*>(OwnerControl); w && !w->HandleAllocated())
+        return;
+    OwnerControl->Invalidate();
 }
 
 void TsCommonData::PrepareCache()
@@ -266,33 +298,74 @@ TsParentCacheInfo TsCommonData::GetParentCache() const
     return SharedCacheAnswer();
 }
 
+void TsCommonData::_ParentMoved(bool redraw)
+{
+    BackgroundChanged = BackgroundChanged || IsTransparent();
+    auto* windowed = dynamic_cast<ui::TWinControl*>(OwnerControl);
+    if (!windowed)
+        return;
+    if (redraw && windowed->HandleAllocated())
+        win::RedrawWindow(windowed->HandleValue(), nullptr, nullptr,
+                          win::RDW_INVALIDATE | win::RDW_NOERASE | win::RDW_ALLCHILDREN | win::RDW_NOINTERNALPAINT);
+    if (IsTransparent())
+        for (ui::TControl* child : std::vector<ui::TControl*>(windowed->Controls()))
+            if (!child->HasState(ui::csDestroying))
+                child->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_PARENTMOVED, 0)), 0);
+}
+
+bool TsCommonData::_HandleWindowMessage(ui::TMessage& m)
+{
+    auto* windowed = dynamic_cast<ui::TWinControl*>(OwnerControl);
+    switch (m.Msg) {
+    case win::WM_MOVE:
+        if (OwnerControl && IsTransparent())
+            OwnerControl->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_PARENTMOVED, 1)), 0);
+        break;
+    case win::WM_SIZE:
+        if (!IsSkinned())
+            break;
+        BackgroundChanged = true;
+        // Children over a gradient see another part of it; those anchored
+        // to the right or bottom move with the edge and are told by WM_MOVE.
+        if (windowed && _Section() && _Section()->GradientPercent > 0)
+            for (ui::TControl* child : std::vector<ui::TControl*>(windowed->Controls()))
+                if (!child->HasState(ui::csDestroying) && !(child->Anchors() & (ui::akRight | ui::akBottom)))
+                    child->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_PARENTMOVED, 1)), 0);
+        break;
+    case win::WM_SETFOCUS:
+    case win::WM_KILLFOCUS:
+        if (windowed && windowed->CanFocus() && windowed->TabStop()) {
+            BackgroundChanged = true;
+            Focused = m.Msg == win::WM_SETFOCUS;
+        }
+        break;
+    case win::WM_FONTCHANGE:
+    case ui::CM_ENABLEDCHANGED: MouseAbove = Focused = false; break;
+    case win::WM_UPDATEUISTATE:
+        // Keyboard-cue changes would make the platform repaint over the skin.
+        if (IsSkinned()) {
+            m.Result = 1;
+            return true;
+        }
+        break;
+    case win::WM_PARENTNOTIFY:
+        if (win::LOWORD(m.WParam) == win::WM_CREATE)
+            _NotifyParentForm();
+        break;
+    case ui::CM_MOUSEENTER:
+    case ui::CM_MOUSELEAVE:
+        if (OwnerControl && !OwnerControl->HasState(ui::csDesigning) && TakesHotFromMouse(ControlKind))
+            MouseAbove = m.Msg == ui::CM_MOUSEENTER;
+        break;
+    default: break;
+    }
+    return false;
+}
+
 bool TsCommonData::HandleMessage(ui::TMessage& m)
 {
-    if (m.Msg != SM_CORVCMD) {
-        switch (m.Msg) {
-        case win::WM_SIZE:
-            if (IsSkinned())
-                BackgroundChanged = true;
-            break;
-        case win::WM_SETFOCUS:
-        case win::WM_KILLFOCUS:
-            if (auto* w = dynamic_cast<ui::TWinControl*>(OwnerControl); w && w->CanFocus() && w->TabStop()) {
-                BackgroundChanged = true;
-                Focused = m.Msg == win::WM_SETFOCUS;
-            }
-            break;
-        case ui::CM_ENABLEDCHANGED:
-            MouseAbove = Focused = false;
-            break;
-        case ui::CM_MOUSEENTER:
-        case ui::CM_MOUSELEAVE:
-            if (OwnerControl && !OwnerControl->HasState(ui::csDesigning) && TakesHotFromMouse(ControlKind))
-                MouseAbove = m.Msg == ui::CM_MOUSEENTER;
-            break;
-        default: break;
-        }
-        return false;
-    }
+    if (m.Msg != SM_CORVCMD)
+        return _HandleWindowMessage(m);
     const uint32_t command = CommandOf(m.WParam);
     const bool low = win::LOWORD(m.WParam) == 1;
     switch (command) {
@@ -322,8 +395,10 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
         if (ManagerOf(m.LParam) == EffectiveManager()) {
             BackgroundChanged = true;
             Updating = false;
-            if (IsSkinned())
+            if (IsSkinned()) {
                 _ApplyEditColours();
+                _NotifyParentForm();
+            }
         }
         return true;
     case AC_GETCACHE:
@@ -334,23 +409,28 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
         m.LParam = 1;
         m.Result = 1;
         return true;
-    case 8: Updating = low; return true;
-    case 9: DependsOnParent = low; return true;
-    case 10:
+    case AC_SETUPDATING: Updating = low; return true;
+    case AC_SETDEPENDSONPARENT: DependsOnParent = low; return true;
+    case AC_MUSTREPAINT:
         m.LParam = BackgroundChanged || IsUpdating();
         m.Result = 1;
         return true;
-    case 11:
+    case AC_ISPARTLYHIDDEN:
         m.LParam = PartlyHidden;
         m.Result = 1;
         return true;
-    case 12:
+    case AC_TRANSPARENTCHANGED:
         if (IsSectionTransparent() && low)
             BackgroundChanged = true;
         return true;
-    case 15: OverlayControl = reinterpret_cast<ui::TControl*>(intptr_t(m.LParam)); return true;
-    case 17: BackgroundChanged = true; return true;
-    case 19:
+    case AC_REPAINTSECTION:
+        if (Upper(fSkinSection) == SectionToRefresh())
+            Invalidate();
+        return true;
+    case AC_SETOVERLAY: OverlayControl = reinterpret_cast<ui::TControl*>(intptr_t(m.LParam)); return true;
+    case AC_BGCHANGED: BackgroundChanged = true; return true;
+    case AC_PARENTMOVED: _ParentMoved(low); return true;
+    case AC_HASRICHBACKGROUND:
         if (const TsGeneralData* s = _Section()) {
             m.LParam = (s->GradientPercent + s->ImagePercent > 0) || IsTransparent();
             m.Result = 1;
@@ -371,7 +451,7 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
         }
         return true;
     }
-    case 22: PartlyHidden = true; return true;
+    case AC_SETPARTLYHIDDEN: PartlyHidden = true; return true;
     default: return false;
     }
 }

@@ -45,6 +45,8 @@ public:
     bool IsSkinned(bool requireLoaded = false) const;
     void UpdateIndexes();
     void ResolveSection();
+    // Called by the control once its stored properties are read.
+    void AfterLoad();
     bool IsUpdating() const;
     bool IsHot() const;
     bool IsTransparent() const;
@@ -70,6 +72,9 @@ public:
 
 private:
     void _Notify(uint32_t command, TsSkinManager* manager);
+    void _NotifyParentForm();
+    void _ParentMoved(bool redraw);
+    bool _HandleWindowMessage(ui::TMessage& m);
     void _ApplyEditColours();
     const TsGeneralData* _Section() const;
 

@@ -123,6 +123,11 @@ bool& SkinActivating()
     static bool flag = false;
     return flag;
 }
+std::string& SectionToRefresh()
+{
+    static std::string name;
+    return name;
+}
 
 std::string ResolveSkinDirectory(const std::string& dir, const std::string& appFolder)
 {

@@ -187,6 +187,8 @@ TsSkinManager* DefaultManager();
 // new-skin broadcast runs.
 bool& SkinChanging();
 bool& SkinActivating();
+// The section whose controls repaint on command 13 (upper case).
+std::string& SectionToRefresh();
 
 // Whether a form's skin provider uses the manager; set by the skinned
 // windows layer (no form has a provider until it exists).

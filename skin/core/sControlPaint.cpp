@@ -1,0 +1,226 @@
+#include "skin/core/sControlPaint.h"
+
+#include <algorithm>
+
+namespace vorlin::skin {
+
+namespace {
+
+const TsSkinManager* ManagerOf(const TsCommonData& data)
+{
+    const TsSkinManager* m = data.EffectiveManager();
+    return m && m->IsSectionIndexValid(data.SectionIndex) ? m : nullptr;
+}
+
+// The control's own colour when it keeps one, else none.
+Color CustomColourOf(const TsCommonData& data)
+{
+    if (!data.CustomColor() || !data.OwnerControl)
+        return kKeyColor;
+    return gfx::ColorToRGB(data.OwnerControl->GetColor());
+}
+
+// The stored image a repair reads: an own picture without cells counts as
+// three masked cells over the whole picture.
+TsMaskData RepairImage(const TsMaskData& image)
+{
+    TsMaskData out = image;
+    if (image.OwnImage && image.ImageCount == 0) {
+        out.ImageCount = 3;
+        out.MaskType = 1;
+        out.R = image.OwnImage->Bounds();
+    }
+    return out;
+}
+
+} // namespace
+
+void SetParentColours(const TsCommonData& data, const TsParentCacheInfo& parent)
+{
+    SharedColorAnswer() = ParentKeyColor() = kKeyColor;
+    ui::TWinControl* owner = data.OwnerControl ? data.OwnerControl->Parent() : nullptr;
+    if (!owner)
+        return;
+    if (!parent.Ready) {
+        SharedColorAnswer() = ParentKeyColor() = gfx::ColorToRGB(owner->GetColor());
+        return;
+    }
+    if (data.IsTransparent())
+        return;
+    owner->Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCONTROLCOLOR)), 0);
+    if (SharedColorAnswer() == kKeyColor)
+        SharedColorAnswer() = owner->GetColor();
+    SharedColorAnswer() = gfx::ColorToRGB(SharedColorAnswer());
+}
+
+void ResetParentColours() { SharedColorAnswer() = ParentKeyColor() = kKeyColor; }
+
+void PaintControlItem(const TsCommonData& data, const TsParentCacheInfo& parent, bool fillCentre, bool keyFromParent,
+                      Bitmap& bitmap, Point offset, const Rect& rect, int32_t state)
+{
+    const TsSkinManager* m = ManagerOf(data);
+    if (!m)
+        return;
+    SetParentColours(data, parent);
+    PaintSectionBackground(data.SectionIndex, data.SkinSection(), parent, CustomColourOf(data), data.HotPatternIndex,
+                           data.PatternIndex, m, bitmap, offset, rect, state != 0);
+    if (m->IsMaskIndexValid(data.BorderMaskIndex)) {
+        TsParentCacheInfo moved = parent;
+        moved.X += offset.X;
+        moved.Y += offset.Y;
+        PaintBorderMask(bitmap, rect, fillCentre, keyFromParent, state, m->Records().Masks[size_t(data.BorderMaskIndex)],
+                        moved);
+    }
+    // The corner images sit in the rectangle's corners, each its cell's size.
+    struct Corner {
+        const char* name;
+        bool right, bottom;
+    } static const corners[] = {{"IMGTOPLEFT", false, false}, {"IMGTOPRIGHT", true, false},
+                                {"IMGBTMLEFT", false, true},  {"IMGBTMRIGHT", true, true}};
+    for (const Corner& c : corners) {
+        const int32_t index = m->FindMask(data.SectionIndex, data.SkinSection(), c.name);
+        if (!m->IsMaskIndexValid(index))
+            continue;
+        const gfx::Size cell = m->StateImageSize(index);
+        const Point at{c.right ? rect.Right - cell.Width : rect.Left, c.bottom ? rect.Bottom - cell.Height : rect.Top};
+        DrawSkinImage(bitmap, at, state, m->Records().Masks[size_t(index)], 1);
+    }
+    ResetParentColours();
+}
+
+void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
+{
+    const TsSkinManager* m = data.EffectiveManager();
+    Bitmap* cache = data.CacheBitmap.get();
+    if (!m || !m->IsMaskIndexValid(data.BorderMaskIndex) || !cache || cache->Width() <= 1 || cache->Height() <= 1)
+        return;
+    const TsMaskData image = RepairImage(m->Records().Masks[size_t(data.BorderMaskIndex)]);
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty())
+        return;
+    ui::TWinControl* parentControl = data.OwnerControl ? data.OwnerControl->Parent() : nullptr;
+    const TsParentCacheInfo parent = data.GetParentCache();
+    SharedColorAnswer() = kKeyColor;
+    if (parentControl && !parent.Ready)
+        SharedColorAnswer() = gfx::ColorToRGB(parentControl->GetColor());
+    const Point at = data.OwnerControl ? Point{data.OwnerControl->Left(), data.OwnerControl->Top()} : Point{};
+
+    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
+    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    const int32_t sx = image.R.Left + std::clamp(state, 0, count - 1) * cw, sy = image.R.Top;
+    const int32_t W = cache->Width(), H = cache->Height();
+    struct Corner {
+        uint32_t flag;
+        int32_t w, h;      // the corner's size: stored margins
+        int32_t srcX, srcY; // in the cell
+        int32_t x, y;       // in the control
+    } const order[] = {
+        {cornerTopLeft, image.WL, image.WT, 0, 0, 0, 0},
+        {cornerBottomLeft, image.WL, image.WB, 0, ch - image.WB, 0, H - image.WB},
+        {cornerBottomRight, image.WR, image.WB, cw - image.WR, ch - image.WB, W - image.WR, H - image.WB},
+        {cornerTopRight, image.WR, image.WT, cw - image.WR, 0, W - image.WR, 0},
+    };
+    for (const Corner& c : order) {
+        if (!(corners & c.flag))
+            continue;
+        for (int32_t y = 0; y < c.h; ++y)
+            for (int32_t x = 0; x < c.w; ++x) {
+                if (source->GetPixel(sx + c.srcX + x, sy + c.srcY + y) != kKeyColor)
+                    continue;
+                const int32_t tx = c.x + x, ty = c.y + y;
+                Color under = SharedColorAnswer();
+                if (parent.Ready && parent.Bmp)
+                    under = parent.Bmp->GetPixel(parent.X + at.X + tx, parent.Y + at.Y + ty);
+                if (under != kKeyColor && under != gfx::kNoColor)
+                    cache->SetPixel(tx, ty, under);
+            }
+    }
+    SharedColorAnswer() = kKeyColor;
+}
+
+void CopyCacheToDC(ui::TControl& control, TsCommonData& data, Point source, int32_t dx, int32_t dy, bool refreshFirst,
+                   gfx::DeviceContext& dc, const Rect& target)
+{
+    if (refreshFirst)
+        control.Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_PREPARECACHE)), 0);
+    if (!data.CacheBitmap || data.CacheBitmap->IsEmpty())
+        return;
+    dc.SaveState();
+    dc.IntersectClipRect(target);
+    if (auto* container = dynamic_cast<ui::TWinControl*>(&control)) {
+        const bool designing = container->HasState(ui::csDesigning);
+        for (ui::TControl* child : container->Controls()) {
+            if (!child->Visible() || !child->BoundsRect().Intersects(target))
+                continue;
+            const bool windowless = !dynamic_cast<ui::TWinControl*>(child);
+            if ((child->ControlStyle() & ui::csOpaque) || windowless || designing)
+                dc.ExcludeClipRect(child->BoundsRect().Offset(dx, dy));
+        }
+    }
+    gfx::DeviceContext from(data.CacheBitmap.get());
+    dc.BitBlt(target, from, source);
+    dc.RestoreState();
+}
+
+void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Point offset)
+{
+    if (!(container.Visible() || container.HasState(ui::csDesigning)) || container.ControlCount() == 0)
+        return;
+    const Rect clip = dc.ClipBox();
+    if (clip.IsEmpty()) {
+        container.Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_SETPARTLYHIDDEN)), 0);
+        return;
+    }
+    SharedCacheAnswer() = {};
+    container.Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCACHE)), 0);
+    const TsParentCacheInfo cache = SharedCacheAnswer();
+    if (!cache.Ready || !cache.Bmp) {
+        SharedCacheAnswer() = {};
+        return;
+    }
+    auto paintable = [&](ui::TControl* c) {
+        return !dynamic_cast<ui::TWinControl*>(c) && (c->Visible() || c->HasState(ui::csDesigning)) && c->Width() > 0 &&
+               c->Height() > 0 && !c->HasState(ui::csDestroying) &&
+               dc.IsVisible(c->BoundsRect().Offset(offset.X, offset.Y));
+    };
+    std::vector<ui::TControl*> children;
+    for (ui::TControl* c : container.Controls())
+        if (paintable(c))
+            children.push_back(c);
+    if (children.empty()) {
+        SharedCacheAnswer() = {};
+        return;
+    }
+    // Every child is painted over what lies under it: its own colour when
+    // opaque, the container's cache otherwise.
+    Bitmap memory(std::max(1, container.Width()), std::max(1, container.Height()));
+    gfx::DeviceContext mem(&memory);
+    gfx::DeviceContext fromCache(const_cast<Bitmap*>(cache.Bmp));
+    for (ui::TControl* c : children) {
+        const Rect r = c->BoundsRect();
+        if (c->ControlStyle() & ui::csOpaque)
+            mem.FillRect(r, gfx::ColorToRGB(c->GetColor()));
+        else
+            mem.BitBlt(r, fromCache, {r.Left + cache.X, r.Top + cache.Y});
+    }
+    for (ui::TControl* c : children) {
+        const Rect r = c->BoundsRect();
+        const Rect onTarget = r.Offset(offset.X, offset.Y);
+        if (!clip.Contains(onTarget))
+            c->Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_SETPARTLYHIDDEN)), 0);
+        mem.SaveState();
+        mem.OffsetViewportOrigin(r.Left, r.Top);
+        mem.IntersectClipRect({0, 0, r.Width(), r.Height()});
+        c->Perform(win::WM_PAINT, reinterpret_cast<win::WPARAM>(&mem), 0);
+        mem.RestoreState();
+    }
+    for (ui::TControl* c : children) {
+        const Rect r = c->BoundsRect();
+        if (memory.GetPixel(r.Left, r.Top) == kKeyColor)
+            continue;
+        dc.BitBlt(r.Offset(offset.X, offset.Y), mem, {r.Left, r.Top});
+    }
+    SharedCacheAnswer() = {};
+}
+
+} // namespace vorlin::skin
