@@ -34,13 +34,15 @@ void SendCommand(ui::TControl* control, uint32_t command, win::LPARAM l = 0, uin
 }
 
 // The old look blended towards the cache for a step; unblended when the
-// control changed size during the fade.
+// control changed size during the fade. The rounded sum leaves a white
+// pixel at 254 even at weight 0, so the last step takes the new look as it is.
 Bitmap BlendStep(const Bitmap& from, const Bitmap* cache, int32_t weight)
 {
-    Bitmap work = from;
+    const bool sameSize = cache && cache->Width() == from.Width() && cache->Height() == from.Height();
+    Bitmap work = sameSize && weight == 0 ? *cache : from;
     if (work.Format() != gfx::PixelFormat::Bpp24)
         work.SetFormat(gfx::PixelFormat::Bpp24);
-    if (cache && cache->Width() == work.Width() && cache->Height() == work.Height())
+    if (sameSize && weight != 0)
         SumBitmaps(work, *cache, uint32_t(weight));
     return work;
 }

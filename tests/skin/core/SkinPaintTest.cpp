@@ -52,6 +52,7 @@ protected:
         };
         section("BUTTON", 0x808080);
         section("EDIT", 0x0000FF);
+        section("TEXTURED", 0x0000FF);
         auto image = [&](const char* s, Rect r, int count, int maskType) {
             TsSkinImage* i = skin->Images()->Add();
             i->SectionName = s;
@@ -63,6 +64,13 @@ protected:
         };
         image("BUTTON", {186, 0, 249, 42}, 3, 1);
         image("EDIT", {0, 60, 21, 81}, 1, 0);
+        // A texture of the master's plain grey (9, 9, 9).
+        TsSkinImage* texture = skin->Images()->Add();
+        texture->SectionName = "TEXTURED";
+        texture->PropertyName = "PATTERN";
+        texture->Left = 100, texture->Top = 100, texture->Right = 110, texture->Bottom = 110;
+        texture->ImageCount = 1;
+        texture->ImgType = TcvImgType::itisaTexture;
         manager.SetSkinName("P");
     }
     const TsMaskData& Mask(const char* section)
@@ -161,6 +169,46 @@ TEST_F(SkinPaintTest, BackgroundTransparencyGradientAndColourShares)
 
 namespace vorlin::skin {
 namespace {
+
+TEST_F(SkinPaintTest, TextureAndGradientShares)
+{
+    TsGeneralData& textured = const_cast<TsGeneralData&>(manager.Records().Sections[2]);
+    textured.GradientArray = ParseGradientData("16776960;16776960;100;0;0"); // cyan
+    struct Case {
+        const char* what;
+        int32_t GP, IP;
+        Color expected;
+    } const cases[] = {
+        {"texture only", 0, 100, MakeColor(9, 9, 9)},
+        {"gradient over the texture, half each", 50, 50, MakeColor(4, 132, 132)},
+        {"30 % texture, 70 % colour", 0, 30, MakeColor(181, 3, 3)},
+        {"neither: flat colour", 0, 0, MakeColor(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        textured.GradientPercent = c.GP;
+        textured.ImagePercent = c.IP;
+        Bitmap b(20, 10);
+        b.Fill(0);
+        PaintSectionBackground(2, "TEXTURED", {}, kKeyColor, -1, -1, &manager, b, {0, 0}, {0, 0, 20, 10}, false);
+        EXPECT_EQ(b.GetPixel(5, 5), c.expected) << c.what;
+    }
+}
+
+TEST_F(SkinPaintTest, MaskedBorderWithoutACentreRowLaysOnlyItsCornersAndTopAndBottom)
+{
+    TsMaskData button = Mask("BUTTON");
+    button.WT = 10;
+    button.WB = 11; // the 21-pixel cell has no row left between them
+    const Color white = MakeColor(255, 255, 255);
+    Bitmap b(30, 40);
+    b.Fill(white);
+    PaintBorderMask(b, {0, 0, 30, 40}, true, false, 0, button, {});
+    EXPECT_EQ(b.GetPixel(0, 0), kCells[0]);
+    EXPECT_EQ(b.GetPixel(15, 0), kCells[0]);  // top edge
+    EXPECT_EQ(b.GetPixel(29, 39), kCells[0]); // bottom-right corner
+    EXPECT_EQ(b.GetPixel(0, 20), white);      // nothing between the corners vertically
+    EXPECT_EQ(b.GetPixel(15, 20), white);
+}
 
 TEST_F(SkinPaintTest, DisabledLookOverTheParentOrItsColour)
 {
