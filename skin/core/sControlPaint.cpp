@@ -71,20 +71,7 @@ void PaintControlItem(const TsCommonData& data, const TsParentCacheInfo& parent,
         PaintBorderMask(bitmap, rect, fillCentre, keyFromParent, state, m->Records().Masks[size_t(data.BorderMaskIndex)],
                         moved);
     }
-    // The corner images sit in the rectangle's corners, each its cell's size.
-    struct Corner {
-        const char* name;
-        bool right, bottom;
-    } static const corners[] = {{"IMGTOPLEFT", false, false}, {"IMGTOPRIGHT", true, false},
-                                {"IMGBTMLEFT", false, true},  {"IMGBTMRIGHT", true, true}};
-    for (const Corner& c : corners) {
-        const int32_t index = m->FindMask(data.SectionIndex, data.SkinSection(), c.name);
-        if (!m->IsMaskIndexValid(index))
-            continue;
-        const gfx::Size cell = m->StateImageSize(index);
-        const Point at{c.right ? rect.Right - cell.Width : rect.Left, c.bottom ? rect.Bottom - cell.Height : rect.Top};
-        DrawSkinImage(bitmap, at, state, m->Records().Masks[size_t(index)], 1);
-    }
+    PaintCornerImages(m, data.SectionIndex, data.SkinSection(), bitmap, rect, state);
     ResetParentColours();
 }
 

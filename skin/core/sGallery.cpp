@@ -82,6 +82,7 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
                     PaintBorderMask(control, control.Bounds(), true, true, state,
                                     manager.Records().Masks[size_t(border)], moved);
                 }
+                PaintCornerImages(&manager, index, g.SectionName, control, control.Bounds(), state);
                 gfx::DeviceContext from(&control);
                 dc.BitBlt(r, from, {0, 0});
                 x += kSizes[size].Width + kGap;

@@ -533,4 +533,24 @@ void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, cons
     }
 }
 
+void PaintCornerImages(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,
+                       Bitmap& bitmap, const Rect& rect, int32_t state)
+{
+    struct Corner {
+        const char* name;
+        bool right, bottom;
+    } static const corners[] = {{"IMGTOPLEFT", false, false}, {"IMGTOPRIGHT", true, false},
+                                {"IMGBTMLEFT", false, true},  {"IMGBTMRIGHT", true, true}};
+    if (!manager)
+        return;
+    for (const Corner& c : corners) {
+        const int32_t index = manager->FindMask(sectionIndex, sectionName, c.name);
+        if (!manager->IsMaskIndexValid(index))
+            continue;
+        const gfx::Size cell = manager->StateImageSize(index);
+        const Point at{c.right ? rect.Right - cell.Width : rect.Left, c.bottom ? rect.Bottom - cell.Height : rect.Top};
+        DrawSkinImage(bitmap, at, state, manager->Records().Masks[size_t(index)], 1);
+    }
+}
+
 } // namespace vorlin::skin

@@ -19,6 +19,11 @@ void PaintSectionBackground(int32_t sectionIndex, const std::string& sectionName
 void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool keyFromParent, int32_t state,
                      const TsMaskData& image, const TsParentCacheInfo& parent);
 
+// The third layer: the section's corner images ("IMGTOPLEFT" and so on)
+// for state, each in its corner of rect.
+void PaintCornerImages(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,
+                       Bitmap& bitmap, const Rect& rect, int32_t state);
+
 // Both layers for painters with a section but no control: the section's
 // "BORDERSMASK" with keys from the parent and state = hot; nothing for an
 // empty rectangle, one outside the bitmap or a negative corner.

@@ -112,9 +112,13 @@ void MaskedCell(Bitmap& b, const Rect& cell, int32_t h, Color top, Color bottom,
         Paint(b, image, kAccent, [=](double x, double y) { return outer(x, y) && !inner(x, y); });
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
-            const double shown = Coverage(x, y, outer) - Coverage(x, y, hollow);
+            const double covered = Coverage(x, y, outer);
+            const double shown = covered - Coverage(x, y, hollow);
             const uint8_t m = uint8_t(std::lround(255 * (1 - std::clamp(shown, 0.0, 1.0))));
             b.SetPixel(cell.Left + x, cell.Top + h + y, RGB(m, m, m));
+            // Outside the rounded shape the parent shows, not the control's own background.
+            if (covered <= 0)
+                b.SetPixel(cell.Left + x, cell.Top + y, kKey);
         }
 }
 
