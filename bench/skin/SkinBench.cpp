@@ -204,6 +204,7 @@ struct UmbraSession {
             moved.Y += at.Y;
             PaintBorderMask(cache, cache.Bounds(), true, true, state, manager->Records().Masks[size_t(border)], moved);
         }
+        PaintCornerImages(manager.get(), index, section, cache, cache.Bounds(), state);
     }
     std::unique_ptr<TsSkinManager> manager;
     Bitmap parent;
@@ -217,6 +218,21 @@ void BM_PaintButtonSection(benchmark::State& state)
         s.Paint("BUTTON", cache, {472, 560}, int32_t(state.range(0)));
 }
 BENCHMARK(BM_PaintButtonSection)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The work of one fade step of a button: the old look copied and blended towards the new.
+void BM_FadeStepButton(benchmark::State& state)
+{
+    UmbraSession s;
+    Bitmap from(97, 25), to(97, 25);
+    s.Paint("BUTTON", from, {472, 560}, 0);
+    s.Paint("BUTTON", to, {472, 560}, 1);
+    for (auto _ : state) {
+        Bitmap work = from;
+        SumBitmaps(work, to, 153);
+        benchmark::DoNotOptimize(work.Row0());
+    }
+}
+BENCHMARK(BM_FadeStepButton)->Unit(benchmark::kMicrosecond);
 
 void BM_PaintEditSection(benchmark::State& state)
 {
