@@ -1,6 +1,7 @@
 #include "tests/app/MainWindowFixture.h"
 
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sSkinPaint.h"
 
 #include <set>
 
@@ -87,6 +88,41 @@ TEST_F(MainWindowTest, TheWindowStartsWithTheStoredSkinLoaded)
     for (const skin::TsMaskData& m : r.Masks)
         used.insert(m.PropertyName);
     EXPECT_EQ(used, names);
+}
+
+TEST_F(MainWindowTest, TheStoredButtonPaintsItsHotCellFromX207)
+{
+    MakeBase({{"A", "1"}});
+    ShowMain();
+    auto* manager = dynamic_cast<skin::TsSkinManager*>(form->FindComponent("sSkinManager1"));
+    ASSERT_NE(manager, nullptr);
+    const int32_t border = manager->FindMaskDirect("BUTTON", "BORDERSMASK");
+    EXPECT_EQ(manager->StateImageSize(border), (gfx::Size{21, 21}));
+    const skin::TsMaskData& mask = manager->Records().Masks[size_t(border)];
+    const gfx::Bitmap& master = manager->Records().MasterBitmap;
+    gfx::Bitmap parent(200, 100);
+    for (int32_t y = 0; y < 100; ++y)
+        for (int32_t x = 0; x < 200; ++x)
+            parent.SetPixel(x, y, gfx::MakeColor(uint8_t(x), uint8_t(y), 77));
+    const skin::TsParentCacheInfo info{&parent, 0, 0, true};
+    gfx::Bitmap button(97, 25);
+    button.Fill(0);
+    skin::PaintBorderMask(button, button.Bounds(), false, true, 1, mask, info);
+    // In the top-left corner: a fully shown pixel is the hot cell's, a key pixel the parent's.
+    int shown = 0, keyed = 0;
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 7; ++x) {
+            const gfx::Color image = master.GetPixel(207 + x, y);
+            if (image == skin::kKeyColor) {
+                EXPECT_EQ(button.GetPixel(x, y), parent.GetPixel(x, y)) << x << "," << y;
+                ++keyed;
+            } else if (master.GetPixel(207 + x, 21 + y) == 0) {
+                EXPECT_EQ(button.GetPixel(x, y), image) << x << "," << y;
+                ++shown;
+            }
+        }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(keyed, 0);
 }
 
 } // namespace
