@@ -194,17 +194,8 @@ struct UmbraSession {
     // One control's look: background and border for the state, as a skinned control composes it.
     void Paint(const std::string& section, Bitmap& cache, gfx::Point at, int32_t state)
     {
-        const int32_t index = manager->FindSection(section);
-        const TsParentCacheInfo info{&parent, 0, 0, true};
-        PaintSectionBackground(index, section, info, kKeyColor, -1, -1, manager.get(), cache, at, cache.Bounds(), state > 0);
-        const int32_t border = manager->FindMask(index, section, "BORDERSMASK");
-        if (manager->IsMaskIndexValid(border)) {
-            TsParentCacheInfo moved = info;
-            moved.X += at.X;
-            moved.Y += at.Y;
-            PaintBorderMask(cache, cache.Bounds(), true, true, state, manager->Records().Masks[size_t(border)], moved);
-        }
-        PaintCornerImages(manager.get(), index, section, cache, cache.Bounds(), state);
+        PaintWholeSection(manager.get(), manager->FindSection(section), section, {&parent, 0, 0, true}, cache, at,
+                          state);
     }
     std::unique_ptr<TsSkinManager> manager;
     Bitmap parent;

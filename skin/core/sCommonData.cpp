@@ -2,9 +2,9 @@
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
+#include "skin/core/sStrUtils.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vorlin::skin {
 
@@ -12,12 +12,6 @@ using win::LPARAM;
 using win::WPARAM;
 
 namespace {
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 // Sends a command through the control's message entry and answers its LParam.
 LPARAM Ask(ui::TControl* control, uint32_t command)
@@ -91,7 +85,7 @@ const ui::ClassInfo& TsCommonData::StaticClass()
     return info;
 }
 
-const TsGeneralData* TsCommonData::_Section() const
+const TsGeneralData* TsCommonData::Section() const
 {
     const TsSkinManager* m = EffectiveManager();
     return m && m->IsSectionIndexValid(SectionIndex) ? &m->Records().Sections[size_t(SectionIndex)] : nullptr;
@@ -160,7 +154,7 @@ void TsCommonData::_Notify(uint32_t command, TsSkinManager* manager)
 
 void TsCommonData::SetSkinSection(const std::string& s)
 {
-    std::string value = s.empty() ? "UNKNOWN" : Upper(s);
+    std::string value = s.empty() ? "UNKNOWN" : UpperCase(s);
     if (value == fSkinSection)
         return;
     fSkinSection = value;
@@ -197,8 +191,8 @@ void TsCommonData::SetSkinManager(TsSkinManager* manager)
 void TsCommonData::_ApplyEditColours()
 {
     auto* edit = dynamic_cast<ui::TCustomEdit*>(OwnerControl);
-    const TsGeneralData* s = _Section();
-    if (!(edit || ControlKind == 97) || !s || !edit)
+    const TsGeneralData* s = Section();
+    if (!edit || !s)
         return;
     if (!fCustomColor && edit->GetColor() != s->Color)
         edit->SetColor(s->Color);
@@ -245,7 +239,7 @@ bool TsCommonData::IsHot() const
 
 bool TsCommonData::IsSectionTransparent() const
 {
-    const TsGeneralData* s = _Section();
+    const TsGeneralData* s = Section();
     return SectionIndex >= 0 && s && s->Transparency > 0;
 }
 
@@ -256,10 +250,10 @@ bool TsCommonData::IsTransparent() const
         result = true;
     } else if (!OwnerControl || OwnerControl->HasState(ui::csLoading) || !OwnerControl->Visible()) {
         result = true;
-    } else if (!_Section()) {
+    } else if (!Section()) {
         return false;
     } else {
-        result = !OwnerControl->Enabled() || _Section()->Transparency > 0;
+        result = !OwnerControl->Enabled() || Section()->Transparency > 0;
     }
     // Over a parent window, what shows through is whatever the parent shows:
     // only a parent with more than a plain colour keeps the control transparent.
@@ -327,7 +321,7 @@ bool TsCommonData::_HandleWindowMessage(ui::TMessage& m)
         BackgroundChanged = true;
         // Children over a gradient see another part of it; those anchored
         // to the right or bottom move with the edge and are told by WM_MOVE.
-        if (windowed && _Section() && _Section()->GradientPercent > 0)
+        if (windowed && Section() && Section()->GradientPercent > 0)
             for (ui::TControl* child : std::vector<ui::TControl*>(windowed->Controls()))
                 if (!child->HasState(ui::csDestroying) && !(child->Anchors() & (ui::akRight | ui::akBottom)))
                     child->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_PARENTMOVED, 1)), 0);
@@ -424,20 +418,20 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
             BackgroundChanged = true;
         return true;
     case AC_REPAINTSECTION:
-        if (Upper(fSkinSection) == SectionToRefresh())
+        if (fSkinSection == SectionToRefresh())
             Invalidate();
         return true;
     case AC_SETOVERLAY: OverlayControl = reinterpret_cast<ui::TControl*>(intptr_t(m.LParam)); return true;
     case AC_BGCHANGED: BackgroundChanged = true; return true;
     case AC_PARENTMOVED: _ParentMoved(low); return true;
     case AC_HASRICHBACKGROUND:
-        if (const TsGeneralData* s = _Section()) {
+        if (const TsGeneralData* s = Section()) {
             m.LParam = (s->GradientPercent + s->ImagePercent > 0) || IsTransparent();
             m.Result = 1;
         }
         return true;
     case AC_GETCONTROLCOLOR: {
-        const TsGeneralData* s = _Section();
+        const TsGeneralData* s = Section();
         const Color parent = OwnerControl && OwnerControl->Parent()
                                  ? gfx::ColorToRGB(OwnerControl->Parent()->GetColor())
                                  : gfx::ColorToRGB(gfx::clBtnFace);

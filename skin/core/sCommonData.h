@@ -43,6 +43,8 @@ public:
 
     TsSkinManager* EffectiveManager() const { return fSkinManager ? fSkinManager : DefaultManager(); }
     bool IsSkinned(bool requireLoaded = false) const;
+    // The record of the bound section, none when unskinned.
+    const TsGeneralData* Section() const;
     void UpdateIndexes();
     void ResolveSection();
     // Called by the control once its stored properties are read.
@@ -76,7 +78,6 @@ private:
     void _ParentMoved(bool redraw);
     bool _HandleWindowMessage(ui::TMessage& m);
     void _ApplyEditColours();
-    const TsGeneralData* _Section() const;
 
     bool fCustomColor = false;
     bool fCustomFont = false;

@@ -64,13 +64,7 @@ void PaintControlItem(const TsCommonData& data, const TsParentCacheInfo& parent,
     SetParentColours(data, parent);
     PaintSectionBackground(data.SectionIndex, data.SkinSection(), parent, CustomColourOf(data), data.HotPatternIndex,
                            data.PatternIndex, m, bitmap, offset, rect, state != 0);
-    if (m->IsMaskIndexValid(data.BorderMaskIndex)) {
-        TsParentCacheInfo moved = parent;
-        moved.X += offset.X;
-        moved.Y += offset.Y;
-        PaintBorderMask(bitmap, rect, fillCentre, keyFromParent, state, m->Records().Masks[size_t(data.BorderMaskIndex)],
-                        moved);
-    }
+    PaintSectionBorder(m, data.BorderMaskIndex, bitmap, rect, fillCentre, keyFromParent, state, parent, offset);
     PaintCornerImages(m, data.SectionIndex, data.SkinSection(), bitmap, rect, state);
     ResetParentColours();
 }
@@ -92,9 +86,8 @@ void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
         SharedColorAnswer() = gfx::ColorToRGB(parentControl->GetColor());
     const Point at = data.OwnerControl ? Point{data.OwnerControl->Left(), data.OwnerControl->Top()} : Point{};
 
-    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
-    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
-    const int32_t sx = image.R.Left + std::clamp(state, 0, count - 1) * cw, sy = image.R.Top;
+    const Rect cell = StateCellOf(image, state);
+    const int32_t cw = cell.Width(), ch = cell.Height(), sx = cell.Left, sy = cell.Top;
     const int32_t W = cache->Width(), H = cache->Height();
     struct Corner {
         uint32_t flag;

@@ -9,15 +9,9 @@ namespace vorlin::skin {
 
 namespace {
 
-const TsGeneralData* SectionOf(const TsCommonData& data)
-{
-    const TsSkinManager* m = data.EffectiveManager();
-    return m && m->IsSectionIndexValid(data.SectionIndex) ? &m->Records().Sections[size_t(data.SectionIndex)] : nullptr;
-}
-
 bool Fades(const TsCommonData& data)
 {
-    const TsGeneralData* s = SectionOf(data);
+    const TsGeneralData* s = data.Section();
     return s && s->FadingEnabled;
 }
 
@@ -174,7 +168,7 @@ void StopFade(TsFadeTimer*& timer, TsCommonData&)
 
 void StartFade(TsFadeTimer*& timer, TsCommonData& data, bool fast, int32_t direction)
 {
-    const TsGeneralData* s = SectionOf(data);
+    const TsGeneralData* s = data.Section();
     if (!s || !s->FadingEnabled || !data.OwnerControl)
         return;
     if (!timer)
@@ -223,7 +217,7 @@ void TsAnimTimer::Attach(TsCommonData& data)
 {
     OwnerData = &data;
     SetInterval(kFadeInterval);
-    const TsGeneralData* s = SectionOf(data);
+    const TsGeneralData* s = data.Section();
     StepCount = s ? s->FadingIterations : 0;
 }
 

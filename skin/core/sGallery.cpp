@@ -65,24 +65,13 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
             Rect parentLabel{8, y + 20, kLabelWidth - 8, y + 36};
             dc.DrawText("from " + g.ParentClass, parentLabel, gfx::DT_SINGLELINE);
         }
-        const int32_t index = int32_t(i);
-        const int32_t border = manager.FindMask(index, g.SectionName, "BORDERSMASK");
         x = kLabelWidth;
         for (int size = 0; size < 2; ++size)
             for (int32_t state = 0; state < 3; ++state) {
                 const Rect r = Rect::FromSize(x, y + 4, kSizes[size].Width, kSizes[size].Height);
                 // Painted like a control: on its own bitmap over the page, then copied in.
                 Bitmap control(r.Width(), r.Height());
-                PaintSectionBackground(index, g.SectionName, parent, kKeyColor, -1, -1, &manager, control,
-                                       r.TopLeft(), control.Bounds(), state > 0);
-                if (manager.IsMaskIndexValid(border)) {
-                    TsParentCacheInfo moved = parent;
-                    moved.X += r.Left;
-                    moved.Y += r.Top;
-                    PaintBorderMask(control, control.Bounds(), true, true, state,
-                                    manager.Records().Masks[size_t(border)], moved);
-                }
-                PaintCornerImages(&manager, index, g.SectionName, control, control.Bounds(), state);
+                PaintWholeSection(&manager, int32_t(i), g.SectionName, parent, control, r.TopLeft(), state);
                 gfx::DeviceContext from(&control);
                 dc.BitBlt(r, from, {0, 0});
                 x += kSizes[size].Width + kGap;

@@ -2,6 +2,8 @@
 
 #include "skin/core/sStrUtils.h"
 
+#include <algorithm>
+
 namespace vorlin::skin {
 
 TsFontColorArray ParseFontColors(std::string_view text)
@@ -48,6 +50,13 @@ int32_t MarginBottom(const TsMaskData& m)
     if (m.BorderWidth > 0)
         return m.BorderWidth;
     return m.R.Height() / ((m.MaskType + 1) * 3);
+}
+
+Rect StateCellOf(const TsMaskData& m, int32_t state)
+{
+    const int32_t count = std::max<int32_t>(m.ImageCount, 1);
+    const int32_t width = m.R.Width() / count, height = m.R.Height() / (m.MaskType + 1);
+    return Rect::FromSize(m.R.Left + std::clamp(state, 0, count - 1) * width, m.R.Top, width, height);
 }
 
 void ComputeMargins(TsMaskData& m)

@@ -103,6 +103,9 @@ int32_t MarginLeft(const TsMaskData& m);
 int32_t MarginRight(const TsMaskData& m);
 int32_t MarginTop(const TsMaskData& m);
 int32_t MarginBottom(const TsMaskData& m);
+// Where the picture of a state lies: ImageCount cells side by side in R
+// (the state clamped to them), each as high as R without its mask rows.
+Rect StateCellOf(const TsMaskData& m, int32_t state);
 // WL = width div (count * 3), WT = height div ((masktype + 1) * 3), WR = WL, WB = WT.
 void ComputeMargins(TsMaskData& m);
 

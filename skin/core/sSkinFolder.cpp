@@ -4,7 +4,6 @@
 #include "platform/gfx/ImageCodecs.h"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -16,14 +15,6 @@ namespace vorlin::skin {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
-
-bool SameText(const std::string& a, const std::string& b) { return Upper(a) == Upper(b); }
 
 std::string Key(const std::string& line) { return line.substr(0, line.find('=')); }
 std::string Value(const std::string& line)
@@ -86,7 +77,7 @@ void SettleMargins(TsMaskData& m)
 bool OwnImageForm(TsMaskData& m, const std::string& value, const std::string& folder)
 {
     const std::string file = NthWord(1, value, "!");
-    if (Upper(file).find(".BMP") == std::string::npos)
+    if (UpperCase(file).find(".BMP") == std::string::npos)
         return false;
     const int32_t words = WordCount(value, "!");
     const int32_t count = StrToInt(NthWord(2, value, "!"));
@@ -159,7 +150,7 @@ bool HashForm(TsMaskData& m, const std::string& value)
 // A file name with ".BMP": an own border image of three states with a mask row.
 bool BmpNameForm(TsMaskData& m, const std::string& value, const std::string& folder)
 {
-    std::shared_ptr<Bitmap> image = LoadBmp(folder, Upper(value));
+    std::shared_ptr<Bitmap> image = LoadBmp(folder, UpperCase(value));
     if (!image || image->Width() < 1)
         return false;
     image->SetFormat(gfx::PixelFormat::Bpp24);
@@ -209,14 +200,14 @@ bool ReadMask(TsMaskData& m, const std::string& value, const std::string& folder
     }
     if (value[0] == '#')
         return HashForm(m, value);
-    if (Upper(value).find(".BMP") != std::string::npos)
+    if (UpperCase(value).find(".BMP") != std::string::npos)
         return BmpNameForm(m, value, folder);
     return false;
 }
 
 bool IsJpegName(const std::string& value)
 {
-    const std::string u = Upper(value);
+    const std::string u = UpperCase(value);
     return u.find(".JPG") != std::string::npos || u.find(".JPEG") != std::string::npos;
 }
 
@@ -253,9 +244,9 @@ public:
 private:
     bool _Next(std::string& section, std::set<std::string>& seen) const
     {
-        seen.insert(Upper(section));
+        seen.insert(UpperCase(section));
         const std::string parent = IniReadText(fOptions, section, "PARENTCLASS", "?");
-        if (parent.empty() || parent == "?" || seen.count(Upper(parent)))
+        if (parent.empty() || parent == "?" || seen.count(UpperCase(parent)))
             return false;
         section = parent;
         return true;
@@ -295,7 +286,7 @@ void FillSection(TsGeneralData& g, const TsGeneralData& base, const SectionKeys&
     auto text = [&](const char* k, const std::string& b) { return keys.Text(k).value_or(b); };
     auto flag = [&](const char* k, bool b) {
         const std::optional<std::string> v = keys.Text(k);
-        return v ? Upper(*v) == "TRUE" : b;
+        return v ? UpperCase(*v) == "TRUE" : b;
     };
     auto bevel = [&](const char* k, TsControlBevel b) { return TsControlBevel(std::clamp(number(k, int32_t(b)), 0, 4)); };
     g.Color = colour("COLOR", base.Color);
@@ -357,9 +348,9 @@ fs::path ResolveSkinFile(const std::string& folder, const std::string& name)
     const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     if (!fs::is_directory(dir, ec))
         return {};
-    const std::string wanted = Upper(path.filename().string());
+    const std::string wanted = UpperCase(path.filename().string());
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec))
-        if (e.is_regular_file(ec) && Upper(e.path().filename().string()) == wanted)
+        if (e.is_regular_file(ec) && UpperCase(e.path().filename().string()) == wanted)
             return e.path();
     return {};
 }
@@ -392,8 +383,8 @@ void LoadFolderMasks(TsSkinRecords& records, const IniSections& options, const s
             TsMaskData m = NewMask(section.Name, key, manager);
             const bool upper = !value.empty() && value[0] != '!' && value[0] != '@' && value[0] != '^' && value[0] != '~';
             if (upper) {
-                m.SectionName = Upper(m.SectionName);
-                m.PropertyName = Upper(m.PropertyName);
+                m.SectionName = UpperCase(m.SectionName);
+                m.PropertyName = UpperCase(m.PropertyName);
             }
             if (ReadMask(m, value, folder))
                 records.Masks.push_back(std::move(m));
@@ -411,7 +402,7 @@ void LoadFolderPatterns(TsSkinRecords& records, const IniSections& options, cons
             std::shared_ptr<Bitmap> image = LoadJpeg(folder, value);
             if (!image)
                 continue;
-            const std::string sectionName = Upper(section.Name), property = Upper(Key(line));
+            const std::string sectionName = UpperCase(section.Name), property = UpperCase(Key(line));
             if (int64_t(image->Width()) * image->Height() > 89999) {
                 records.Patterns.push_back({std::move(image), sectionName, property});
                 continue;
@@ -479,10 +470,10 @@ void LoadCommonMasks(TsSkinRecords& records, const IniSections& common, const st
             continue;
         for (const std::string& line : section.Lines) {
             const std::string value = Value(line);
-            TsMaskData m = NewMask(Upper(section.Name), Upper(Key(line)), manager);
+            TsMaskData m = NewMask(UpperCase(section.Name), UpperCase(Key(line)), manager);
             bool added = false;
             const bool hash = value.find('#') != std::string::npos;
-            if (Upper(value).find(".BMP") != std::string::npos && (!master || !hash))
+            if (UpperCase(value).find(".BMP") != std::string::npos && (!master || !hash))
                 added = BmpNameForm(m, value, folder);
             else if (master && hash && value != "#")
                 added = HashForm(m, value);
@@ -501,7 +492,7 @@ void LoadCommonPatterns(TsSkinRecords& records, const IniSections& common, const
                 continue;
             std::shared_ptr<Bitmap> image = LoadJpeg(folder, value);
             if (image && image->Width() > 0)
-                records.Patterns.push_back({std::move(image), Upper(section.Name), Upper(Key(line))});
+                records.Patterns.push_back({std::move(image), UpperCase(section.Name), UpperCase(Key(line))});
         }
 }
 
@@ -512,11 +503,11 @@ void LoadCommonSections(TsSkinRecords& records, const IniSections& common)
         const std::string& s = section.Name;
         TsGeneralData g;
         g.SectionName = s;
-        g.ParentClass = Upper(IniReadText(common, s, "PARENTCLASS", ""));
+        g.ParentClass = UpperCase(IniReadText(common, s, "PARENTCLASS", ""));
         // The first record already loaded whose name is the parent's.
         const TsGeneralData* parent = nullptr;
         for (const TsGeneralData& r : records.Sections)
-            if (!g.ParentClass.empty() && Upper(r.SectionName) == g.ParentClass) {
+            if (!g.ParentClass.empty() && UpperCase(r.SectionName) == g.ParentClass) {
                 parent = &r;
                 break;
             }

@@ -618,7 +618,8 @@ gfx::Size TsSkinManager::StateImageSize(int32_t maskIndex) const
     const TsMaskData& m = fRecords.Masks[size_t(maskIndex)];
     if (m.OwnImage)
         return {m.OwnImage->Width() / 3, m.OwnImage->Height() / 2};
-    return {m.R.Width() / std::max<int32_t>(m.ImageCount, 1), m.R.Height() / (m.MaskType + 1)};
+    const Rect cell = StateCellOf(m, 0);
+    return {cell.Width(), cell.Height()};
 }
 
 std::string TsSkinManager::ListSkinNames(std::vector<std::string>& names) const

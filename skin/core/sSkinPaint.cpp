@@ -80,13 +80,12 @@ Slices NineSlices(const Rect& rect, const TsMaskData& image, int32_t state)
     int32_t wl = image.WL, wr = image.WR, wt = image.WT, wb = image.WB;
     shrink(rect.Width(), wl, wr);
     shrink(rect.Height(), wt, wb);
-    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
-    const int32_t s = std::clamp(state, 0, count - 1);
+    const Rect cell = StateCellOf(image, state);
     Slices out;
-    const int32_t cw = out.CellWidth = image.R.Width() / count;
-    const int32_t ch = out.CellHeight = image.R.Height() / (image.MaskType + 1);
+    const int32_t cw = out.CellWidth = cell.Width();
+    const int32_t ch = out.CellHeight = cell.Height();
     const int32_t mw = std::max(0, cw - wl - wr), mh = std::max(0, ch - wt - wb);
-    const int32_t sx = image.R.Left + s * cw, sy = image.R.Top;
+    const int32_t sx = cell.Left, sy = cell.Top;
     const int32_t L = rect.Left, T = rect.Top, R = rect.Right, B = rect.Bottom;
     out.Corners[0] = {sx, sy, wl, wt, {L, T, L + wl, T + wt}};
     out.Corners[1] = {sx + cw - wr, sy, wr, wt, {R - wr, T, R, T + wt}};
@@ -211,10 +210,9 @@ void DrawSkinImage(Bitmap& bitmap, Point point, int32_t state, const TsMaskData&
     const Bitmap* source = ImageSource(image);
     if (!source || source->IsEmpty() || (!image.OwnImage && image.ImageCount == 0))
         return;
-    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
-    const int32_t s = std::clamp(state, 0, count - 1);
-    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
-    int32_t sx = image.R.Left + s * cw, sy = image.R.Top, w = cw, h = ch;
+    const Rect cell = StateCellOf(image, state);
+    const int32_t ch = cell.Height();
+    int32_t sx = cell.Left, sy = cell.Top, w = cell.Width(), h = ch;
     // A negative point cuts as much from the cell.
     if (point.X < 0) {
         sx -= point.X;
@@ -352,9 +350,8 @@ void ComposeBackground(int32_t sectionIndex, const std::string& sectionName, con
                 const Bitmap* source = ImageSource(m);
                 const int32_t cw = m.R.Width(), chh = m.R.Height() / (m.MaskType + 1);
                 if (source && cw > 0 && chh > 0) {
-                    int32_t x = rect.Left, y = rect.Top;
-                    for (y = rect.Top; y + chh <= rect.Bottom; y += chh)
-                        for (x = rect.Left; x + cw <= rect.Right; x += cw)
+                    for (int32_t y = rect.Top; y + chh <= rect.Bottom; y += chh)
+                        for (int32_t x = rect.Left; x + cw <= rect.Right; x += cw)
                             MaskBlend(bitmap, {x, y}, *source, {m.R.Left, m.R.Top, m.R.Left + cw, m.R.Top + chh},
                                       *source, {m.R.Left, m.R.Top + chh});
                     const int32_t coveredRight = rect.Left + (rect.Width() / cw) * cw;
@@ -393,12 +390,7 @@ void PaintSectionFast(int32_t sectionIndex, const std::string& sectionName, cons
 {
     ComposeBackground(sectionIndex, sectionName, parent, kKeyColor, hotTextureIndex, textureIndex, manager, bitmap,
                       offset, rect, state != 0, true);
-    if (manager && manager->IsMaskIndexValid(borderIndex)) {
-        TsParentCacheInfo moved = parent;
-        moved.X += offset.X;
-        moved.Y += offset.Y;
-        PaintBorderMask(bitmap, rect, true, true, state, manager->Records().Masks[size_t(borderIndex)], moved);
-    }
+    PaintSectionBorder(manager, borderIndex, bitmap, rect, true, true, state, parent, offset);
 }
 
 void PaintSectionToContext(gfx::DeviceContext& dc, int32_t sectionIndex, const std::string& sectionName,
@@ -491,17 +483,17 @@ void CollectCornerKeyRects(std::vector<Rect>& rects, int32_t width, const TsMask
     const Bitmap* source = ImageSource(image);
     if (!image.Manager || !source || source->IsEmpty())
         return;
-    const int32_t count = std::max<int32_t>(image.ImageCount, 1);
-    const int32_t cw = image.R.Width() / count, ch = image.R.Height() / (image.MaskType + 1);
+    const Rect cell = StateCellOf(image, 0);
+    const int32_t cw = cell.Width();
     const int32_t rows = bottom ? image.WB : image.WT;
-    const int32_t top = bottom ? image.R.Top + ch - image.WB : image.R.Top;
+    const int32_t top = bottom ? cell.Bottom - image.WB : cell.Top;
     if (rows <= 0 || top < 0 || top + rows > source->Height())
         return;
     auto scan = [&](int32_t firstColumn, int32_t columns, int32_t windowX) {
         for (int32_t r = 0; r < rows; ++r) {
             int32_t run = -1;
             for (int32_t c = 0; c <= columns; ++c) {
-                const int32_t ix = image.R.Left + firstColumn + c;
+                const int32_t ix = cell.Left + firstColumn + c;
                 const bool key = c < columns && ix >= 0 && ix < source->Width() && IsKey(At(*source, ix, top + r));
                 if (key && run < 0)
                     run = c;
@@ -524,13 +516,32 @@ void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, cons
         return;
     PaintSectionBackground(sectionIndex, sectionName, parent, kKeyColor, hotTextureIndex, textureIndex, manager, bitmap,
                            offset, rect, hot);
-    const int32_t border = manager->FindMask(sectionIndex, sectionName, "BORDERSMASK");
-    if (manager->IsMaskIndexValid(border)) {
-        TsParentCacheInfo moved = parent;
-        moved.X += offset.X;
-        moved.Y += offset.Y;
-        PaintBorderMask(bitmap, rect, fillCentre, true, hot ? 1 : 0, manager->Records().Masks[size_t(border)], moved);
-    }
+    PaintSectionBorder(manager, manager->FindMask(sectionIndex, sectionName, "BORDERSMASK"), bitmap, rect, fillCentre,
+                       true, hot ? 1 : 0, parent, offset);
+}
+
+void PaintSectionBorder(const TsSkinManager* manager, int32_t borderIndex, Bitmap& bitmap, const Rect& rect,
+                        bool fillCentre, bool keyFromParent, int32_t state, const TsParentCacheInfo& parent,
+                        Point offset)
+{
+    if (!manager || !manager->IsMaskIndexValid(borderIndex))
+        return;
+    TsParentCacheInfo moved = parent;
+    moved.X += offset.X;
+    moved.Y += offset.Y;
+    PaintBorderMask(bitmap, rect, fillCentre, keyFromParent, state, manager->Records().Masks[size_t(borderIndex)], moved);
+}
+
+void PaintWholeSection(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,
+                       const TsParentCacheInfo& parent, Bitmap& bitmap, Point offset, int32_t state)
+{
+    if (!manager)
+        return;
+    PaintSectionBackground(sectionIndex, sectionName, parent, kKeyColor, -1, -1, manager, bitmap, offset,
+                           bitmap.Bounds(), state > 0);
+    PaintSectionBorder(manager, manager->FindMask(sectionIndex, sectionName, "BORDERSMASK"), bitmap, bitmap.Bounds(),
+                       true, true, state, parent, offset);
+    PaintCornerImages(manager, sectionIndex, sectionName, bitmap, bitmap.Bounds(), state);
 }
 
 void PaintCornerImages(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,

@@ -24,6 +24,18 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
 void PaintCornerImages(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,
                        Bitmap& bitmap, const Rect& rect, int32_t state);
 
+// The border mask at borderIndex (nothing when it is none) for a section
+// painted at offset within the parent's bitmap.
+void PaintSectionBorder(const TsSkinManager* manager, int32_t borderIndex, Bitmap& bitmap, const Rect& rect,
+                        bool fillCentre, bool keyFromParent, int32_t state, const TsParentCacheInfo& parent,
+                        Point offset);
+
+// All three layers over the whole bitmap, as a control of the section with
+// no colour or textures of its own shows it in state: the gallery's and the
+// benchmarks' painting.
+void PaintWholeSection(const TsSkinManager* manager, int32_t sectionIndex, const std::string& sectionName,
+                       const TsParentCacheInfo& parent, Bitmap& bitmap, Point offset, int32_t state);
+
 // Both layers for painters with a section but no control: the section's
 // "BORDERSMASK" with keys from the parent and state = hot; nothing for an
 // empty rectangle, one outside the bitmap or a negative corner.

@@ -5,7 +5,6 @@
 #include "skin/core/sStrUtils.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vorlin::skin {
 
@@ -16,12 +15,6 @@ using ui::ClassInfo;
 
 const std::vector<std::string> kBevels = {"cbNone", "cbRaisedSoft", "cbLoweredSoft", "cbRaisedHard", "cbLoweredHard"};
 const std::vector<std::string> kImgTypes = {"itisaBorder", "itisaTexture", "itisaGlyph"};
-
-std::string Upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return s;
-}
 
 TsGradArray Gradient(const std::string& text) { return text == " " ? TsGradArray() : ParseGradientData(text); }
 
@@ -194,8 +187,8 @@ void LoadStoredMasks(TsSkinRecords& records, const TsStoredSkin& skin, const TsS
         } else {
             m.R = {item.Left, item.Top, item.Right, item.Bottom};
         }
-        m.SectionName = Upper(item.SectionName);
-        m.PropertyName = Upper(item.PropertyName);
+        m.SectionName = UpperCase(item.SectionName);
+        m.PropertyName = UpperCase(item.PropertyName);
         m.ImageCount = int16_t(item.ImageCount);
         m.MaskType = int16_t(item.MaskType);
         if (m.ImageCount == 0) {
@@ -237,7 +230,7 @@ void LoadStoredPatterns(TsSkinRecords& records, const TsStoredSkin& skin)
             if (k != i && patterns[k]->Name == item.Name && !patterns[k]->Image()->Empty())
                 source = patterns[k]->Image();
         records.Patterns.push_back(
-            {std::make_shared<Bitmap>(source->Picture()), Upper(item.SectionName), Upper(item.PropertyName)});
+            {std::make_shared<Bitmap>(source->Picture()), UpperCase(item.SectionName), UpperCase(item.PropertyName)});
     }
 }
 

@@ -5,7 +5,13 @@
 
 namespace vorlin::skin {
 
-namespace {
+std::string UpperCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = char(std::toupper(uint8_t(c)));
+    return out;
+}
 
 bool SameText(std::string_view a, std::string_view b)
 {
@@ -16,6 +22,8 @@ bool SameText(std::string_view a, std::string_view b)
             return false;
     return true;
 }
+
+namespace {
 
 bool IsDelimiter(char c, std::string_view delimiters) { return delimiters.find(c) != std::string_view::npos; }
 

@@ -27,6 +27,10 @@ int32_t WordCount(std::string_view text, std::string_view delimiters);
 int32_t WordStart(int32_t n, std::string_view text, std::string_view delimiters);
 std::string NthWord(int32_t n, std::string_view text, std::string_view delimiters);
 std::string RemoveChars(std::string_view text, char ch);
+// ASCII letters upper-cased, as skin names and keys compare.
+std::string UpperCase(std::string_view text);
+// Equal without regard to the case of ASCII letters.
+bool SameText(std::string_view a, std::string_view b);
 // Ends a folder path with a backslash ("c" becomes "c:\", a final "/" a "\").
 std::string AddSlash(std::string_view path);
 
