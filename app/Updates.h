@@ -19,16 +19,20 @@ inline constexpr const char* kEndpointPath = "/future/vl_update/update.php?last_
 struct UpdateCounts {
     int Added = 0;
     int Deleted = 0;
+    bool Stopped = false; // the run ended early because the program is closing
 };
 
-// Shows one text to the user and returns once it has been seen.
-using Report = std::function<void(const std::string& text)>;
+// Shows one text to the user and returns once it has been seen; false
+// when the run must end there (the user is closing the program).
+using Report = std::function<bool(const std::string& text)>;
 
 std::string SummaryText(const UpdateCounts& counts);
 
-// The record run. Each record becomes one statement, executed on its own:
-// an error ends the run there, and the records before it stay applied.
-// The query object needs Close, SetSql, SetParam and Execute.
+// The record run. Each record becomes one statement, executed on its own
+// after it was shown: an error ends the run there, and the records before
+// it stay applied. A report that answers false ends the run before the
+// shown statement runs, with no summary. The query object needs Close,
+// SetSql, SetParam and Execute.
 template <typename Query>
 UpdateCounts RunRecords(const xml::Document& document, Query& query, const Report& report)
 {
@@ -45,14 +49,15 @@ UpdateCounts RunRecords(const xml::Document& document, Query& query, const Repor
             query.SetSql(statement);
             query.SetParam("rec_name", ElementText(record, "reciever"));
             query.SetParam("rec_code", ElementText(record, "code"));
-            ++counts.Added;
         } else if (op == "del") {
             statement = kDeleteStatement;
             query.SetSql(statement);
             const std::string id = RequiredAttribute(record, "id", i);
             query.SetParam("rec_id", id);
-            report(id);
-            ++counts.Deleted;
+            if (!report(id)) {
+                counts.Stopped = true;
+                return counts;
+            }
         } else if (op == "upd") {
             statement = kUpdateStatement;
             query.SetSql(statement);
@@ -61,8 +66,13 @@ UpdateCounts RunRecords(const xml::Document& document, Query& query, const Repor
             query.SetParam("rec_name", ElementText(record, "reciever"));
             query.SetParam("rec_code", ElementText(record, "code"));
         }
-        report(statement);
+        if (!report(statement)) {
+            counts.Stopped = true;
+            return counts;
+        }
         query.Execute();
+        counts.Added += op == "add";
+        counts.Deleted += op == "del";
     }
     report(SummaryText(counts));
     return counts;

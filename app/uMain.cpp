@@ -120,7 +120,8 @@ void TfrmMain::FormShow(TComponent*)
 
     // The path is quoted so that no character of a folder name can end it.
     const std::filesystem::path base = BaseFolder() / kBaseFileName;
-    dbConnection->SetConnectionString("Data Source=\"" + base.string() + "\";Persist Security Info=False");
+    dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(base.string())
+                                      + ";Persist Security Info=False");
     dbConnection->Open();
     if (!dbConnection->Connected()) {
         Close();
@@ -204,8 +205,12 @@ void TfrmMain::lvRecieversSelectItem(TComponent*, TListItem* item, bool)
 
 void TfrmMain::_RunRecords()
 {
-    RunRecords(xml->Document(), *dbQuery,
-               [](const std::string& text) { MessageBox(text, Application->Title(), MB_OK); });
+    // Closing the window while a box is up ends the box; the run must then
+    // stop rather than apply the rest unseen.
+    RunRecords(xml->Document(), *dbQuery, [](const std::string& text) {
+        MessageBox(text, Application->Title(), MB_OK);
+        return !Application->Terminated();
+    });
 }
 
 void TfrmMain::MUpdateClick(TComponent*)

@@ -91,6 +91,7 @@ int Apply(db::Connection& base, const xml::Document& document)
     app::RunRecords(document, query, [](const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
+        return true;
     });
     return 0;
 }

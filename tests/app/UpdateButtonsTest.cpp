@@ -97,5 +97,50 @@ TEST_F(UpdateButtonsTest, AutomaticUpdateFetchesFromTheEndpoint)
     EXPECT_EQ(SearchAll(), (std::vector<std::string>{"Zebra 2", "Орбита Новая"}));
 }
 
+// The real boxes on the headless display: the first is answered, and at
+// the second the desktop asks the main window (the first window made) to close.
+TEST_F(UpdateButtonsTest, ClosingTheWindowDuringARunStopsItThere)
+{
+    std::string document = "<update_list>\r\n";
+    for (int i = 1; i <= 5; ++i)
+        document += "<rec id='0' op='add'><reciever>New " + std::to_string(i) + "</reciever><code/></rec>\r\n";
+    document += "</update_list>\r\n";
+    const fs::path file = folder / "five.dbu";
+    std::ofstream(file, std::ios::binary) << document;
+
+    ui::SetMessageBoxHook({});
+    std::vector<display::Event> steps(4);
+    steps[0].Kind = display::EventKind::Text;
+    steps[0].Text = file.string();
+    steps[1].Kind = steps[2].Kind = display::EventKind::KeyDown;
+    steps[1].Key = steps[2].Key = win::VK_RETURN;
+    steps[3].Kind = display::EventKind::CloseRequest;
+    steps[3].Window = 1;
+    size_t step = 0;
+    int boxes = 0;
+    Screen->SetIdleHandler([&] {
+        if (step >= steps.size())
+            return false;
+        if (step >= 2)
+            ++boxes; // each idle from here on waits in a statement box
+        Screen->Inject(steps[step++]);
+        return true;
+    });
+    Click(form->MUpdate);
+    EXPECT_EQ(step, steps.size());
+    EXPECT_EQ(boxes, 2);
+    EXPECT_TRUE(App->Terminated());
+
+    db::Connection base;
+    base.Open(BasePath().string(), db::OpenMode::Existing);
+    db::Query names(&base);
+    names.SetSql("SELECT reciever_name FROM vorlins ORDER BY reciever_id");
+    names.Open();
+    std::vector<std::string> rows;
+    for (; !names.Eof(); names.Next())
+        rows.emplace_back(names.FieldText(0));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Apple 1", "Zebra 2", "New 1"}));
+}
+
 } // namespace
 } // namespace vorlin::app::testing

@@ -36,7 +36,10 @@ protected:
         std::vector<std::string> shown;
         db::Query query(&base);
         try {
-            RunRecords(xml::Document::Parse(document), query, [&](const std::string& t) { shown.push_back(t); });
+            RunRecords(xml::Document::Parse(document), query, [&](const std::string& t) {
+                shown.push_back(t);
+                return true;
+            });
         } catch (const std::exception& e) {
             if (!error)
                 throw;
