@@ -35,11 +35,21 @@ std::string ConnectionStringValue(const std::string& s, const std::string& key)
         size_t valueStart = s.find_first_not_of(" \t", eq + 1);
         std::string value;
         size_t end;
-        if (valueStart != std::string::npos && s[valueStart] == '"') {
-            size_t close = s.find('"', valueStart + 1);
-            close = close == std::string::npos ? s.size() : close;
-            value = s.substr(valueStart + 1, close - valueStart - 1);
-            end = s.find(';', close);
+        if (valueStart != std::string::npos && (s[valueStart] == '"' || s[valueStart] == '\'')) {
+            // A quoted value: the quote character doubled stands for itself.
+            const char quote = s[valueStart];
+            size_t i = valueStart + 1;
+            for (; i < s.size(); ++i) {
+                if (s[i] != quote) {
+                    value += s[i];
+                } else if (i + 1 < s.size() && s[i + 1] == quote) {
+                    value += quote;
+                    ++i;
+                } else {
+                    break;
+                }
+            }
+            end = s.find(';', i);
         } else {
             end = s.find(';', eq + 1);
             value = Trimmed(std::string_view(s).substr(eq + 1, (end == std::string::npos ? s.size() : end) - eq - 1));
@@ -51,6 +61,14 @@ std::string ConnectionStringValue(const std::string& s, const std::string& key)
         at = end + 1;
     }
     return {};
+}
+
+std::string QuotedConnectionValue(const std::string& value)
+{
+    std::string quoted = "\"";
+    for (char c : value)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
 }
 
 // --- TDbConnection ---

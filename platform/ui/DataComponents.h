@@ -20,8 +20,11 @@ enum class TConnectMode {
 };
 
 // "Key=Value;Key=Value": the value of one key (case-insensitive), or empty.
-// A value may be enclosed in double quotes to hold semicolons.
+// A value may be enclosed in double or single quotes to hold semicolons,
+// blanks at its ends and "="; inside, the quote doubled stands for itself.
 std::string ConnectionStringValue(const std::string& connectionString, const std::string& key);
+// A value in double quotes, as ConnectionStringValue reads it back unchanged.
+std::string QuotedConnectionValue(const std::string& value);
 
 class TDbConnection : public TComponent {
 public:

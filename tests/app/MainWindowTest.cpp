@@ -245,6 +245,29 @@ TEST_F(MainWindowTest, AMissingBaseIsReportedAndLeavesAnEmptyList)
     EXPECT_EQ(Boxes.size(), 1u);
 }
 
+TEST_F(MainWindowTest, AnyFolderNameReachesTheBase)
+{
+    // Each folder holds a base of its own; the parent a different one, which
+    // a path cut at a quote or semicolon would open instead (or none at all).
+    MakeBase({{"Parent base", ""}});
+    const fs::path parent = folder;
+    for (const char* name : {"\"old\" tools", "a;b=c", "Data Source=x", "  spaced  ", "'single' \"\"",
+                             "Программы", "end\"", "semi;\";Persist Security Info=True"}) {
+        folder = parent / name;
+        fs::create_directories(folder);
+        MakeBase({{std::string("Base in ") + name, ""}});
+        ShowMain();
+        EXPECT_TRUE(Boxes.empty()) << name << ": " << (Boxes.empty() ? "" : Boxes[0].Text);
+        EXPECT_EQ(ListedNames(), (std::vector<std::string>{std::string("Base in ") + name})) << name;
+        EXPECT_EQ(ui::ConnectionStringValue(form->dbConnection->ConnectionString(), "Data Source"),
+                  (folder / kBaseFileName).string());
+        Boxes.clear();
+        delete form;
+        form = nullptr;
+    }
+    folder = parent;
+}
+
 TEST_F(MainWindowTest, AFileThatIsNoReceiverBaseIsReported)
 {
     struct Case {
