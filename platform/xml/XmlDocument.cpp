@@ -201,8 +201,15 @@ std::optional<Node> Node::FirstChildElement(std::string_view name) const
 std::string Node::Text() const
 {
     std::vector<Node> children = ChildNodes();
-    if (children.empty())
-        return {};
+    if (children.empty()) {
+        // Blank text is the element's value when it holds nothing else:
+        // a name of spaces or a code of line breaks is kept as written.
+        std::string blank;
+        for (xmlNode* n = fNode->children; n; n = n->next)
+            if (n->type == XML_TEXT_NODE)
+                blank += AsString(n->content);
+        return blank;
+    }
     xmlNode* only = children.front().fNode;
     if (children.size() > 1 || (only->type != XML_TEXT_NODE && only->type != XML_CDATA_SECTION_NODE))
         throw Error("Element does not contain a single text node");

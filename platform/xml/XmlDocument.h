@@ -48,8 +48,9 @@ public:
     // Child nodes in document order, white-space-only text left out.
     std::vector<Node> ChildNodes() const;
     std::optional<Node> FirstChildElement(std::string_view name) const;
-    // The text of an element whose content is empty or one text or CDATA
-    // node; anything else raises "Element does not contain a single text node".
+    // The text of an element whose content is empty, blank text only, or
+    // one text or CDATA node (blank text beside it ignored); anything else
+    // raises "Element does not contain a single text node".
     std::string Text() const;
 
 private:

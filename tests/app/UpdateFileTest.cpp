@@ -75,6 +75,8 @@ TEST_F(UpdateFileTest, WhatIsWrittenReadsBackUnchanged)
         {"0", "Орбита ЦТВ-200 & <Co>", "Заводской пароль: 0000\nСброс: 8888", "add"},
         {"12", "Zebra 'Twin'", "", "del"},
         {"3", "  spaced  name  ", "tab\there\n\nblank line above", "upd"},
+        {"4", "   ", "\n\n", "upd"}, // blank fields are values too
+        {"5", " ", " \t ", "add"},
     };
     const fs::path file = folder / "changes.dbu";
     WriteUpdateFile(file, rows);

@@ -40,6 +40,19 @@ TEST(XmlDocument, AttributesAndTextResolveReferences)
     EXPECT_FALSE(r.FirstChildElement("none").has_value());
 }
 
+TEST(XmlDocument, BlankTextOfALeafIsKeptAsWritten)
+{
+    Document d = Document::Parse("<r>\n  <reciever>   </reciever>\n  <code>\r\n\r\n</code><t>\t</t>"
+                                 "<c> <![CDATA[x]]> </c>\n</r>");
+    Node r = d.Root();
+    EXPECT_EQ(r.FirstChildElement("reciever")->Text(), "   ");
+    EXPECT_EQ(r.FirstChildElement("code")->Text(), "\n\n");
+    EXPECT_EQ(r.FirstChildElement("t")->Text(), "\t");
+    // Blank text beside a real value, and between elements, stays insignificant.
+    EXPECT_EQ(r.FirstChildElement("c")->Text(), "x");
+    EXPECT_EQ(r.ChildNodes().size(), 4u);
+}
+
 TEST(XmlDocument, TextOfMixedContentIsAnError)
 {
     for (const char* doc : {"<r><code>a<b/>c</code></r>", "<r><code><b>x</b></code></r>",
