@@ -131,6 +131,13 @@ int ShowBox(const MessageBoxRequest& request)
     int32_t buttonWidth = 75, buttonHeight = 23, gap = 6;
     int32_t buttonsWidth = int32_t(request.Buttons.size()) * (buttonWidth + gap) - gap;
     int32_t contentWidth = std::max(left + text->Width() + margin, buttonsWidth + 2 * margin);
+    // Never narrower than the whole caption with the frame's buttons, up to the screen's width.
+    const auto style = uint32_t(win::GetWindowLong(box.Handle(), win::GWL_STYLE));
+    const auto exStyle = uint32_t(win::GetWindowLong(box.Handle(), win::GWL_EXSTYLE));
+    const int32_t frame = win::AdjustWindowRect({0, 0, 0, 0}, style, exStyle).Width();
+    const int32_t captionWidth =
+        std::min(win::CaptionFitWidth(request.Caption, style, exStyle), win::GetSystemMetrics(win::SM_CXSCREEN));
+    contentWidth = std::max(contentWidth, captionWidth - frame);
     int32_t top = margin + std::max(32, textHeight) + margin;
     box.SetClientWidth(contentWidth);
     box.SetClientHeight(top + buttonHeight + margin);

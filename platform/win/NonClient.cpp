@@ -141,6 +141,18 @@ Rect CaptionButtonRect(Window& w, int32_t hit)
     return {};
 }
 
+Rect CaptionTextRect(Window& w, const NonClientLayout& l)
+{
+    int32_t left = l.Caption.Left + 4;
+    if (Rect icon = CaptionButtonRect(w, HTSYSMENU); !icon.IsEmpty())
+        left = icon.Right + 3;
+    int32_t right = l.Caption.Right - 2;
+    for (int32_t hit : {HTMINBUTTON, HTHELP, HTMAXBUTTON, HTCLOSE})
+        if (Rect r = CaptionButtonRect(w, hit); !r.IsEmpty())
+            right = std::min(right, r.Left - 2);
+    return {left, l.Caption.Top, right, l.Caption.Bottom};
+}
+
 int32_t DefaultHitTest(Window& w, Point screen)
 {
     Manager& m = *Current();
@@ -243,22 +255,14 @@ void PaintDefaultNonClient(HWND hwnd, HDC dc)
                          uint16_t(gfx::BlueOf(to) << 8), 0};
         dc->GradientFillRect(a, b, gfx::GradientMode::RectH);
         dc->FillRect({l.Caption.Left, l.Caption.Bottom, l.Caption.Right, l.Caption.Bottom + 1}, gfx::clBtnFace);
-        int32_t textLeft = l.Caption.Left + 4;
         Rect icon = CaptionButtonRect(*w, HTSYSMENU);
-        if (!icon.IsEmpty()) {
-            if (w->Icon)
-                dc->StretchDrawBitmap(icon, *w->Icon);
-            textLeft = icon.Right + 3;
-        }
-        int32_t textRight = l.Caption.Right - 2;
-        for (int32_t hit : {HTMINBUTTON, HTHELP, HTMAXBUTTON, HTCLOSE})
-            if (Rect r = CaptionButtonRect(*w, hit); !r.IsEmpty())
-                textRight = std::min(textRight, r.Left - 2);
+        if (!icon.IsEmpty() && w->Icon)
+            dc->StretchDrawBitmap(icon, *w->Icon);
         NONCLIENTMETRICS ncm = GetNonClientMetrics();
         dc->SetFont(l.ToolCaption ? ncm.lfSmCaptionFont : ncm.lfCaptionFont);
         dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
         dc->SetTextColor(active ? gfx::clCaptionText : gfx::SysColor(gfx::COLOR_INACTIVECAPTIONTEXT));
-        Rect text{textLeft, l.Caption.Top, textRight, l.Caption.Bottom};
+        Rect text = CaptionTextRect(*w, l);
         dc->DrawText(w->Text, text, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX);
         for (int32_t hit : {HTMINBUTTON, HTMAXBUTTON, HTHELP, HTCLOSE})
             PaintCaptionButton(dc, *w, hit);
@@ -293,6 +297,22 @@ Rect AdjustWindowRect(const Rect& client, uint32_t style, uint32_t exStyle)
     int32_t left = l.Client.Left, top = l.Client.Top;
     int32_t right = probe.WindowRect.Width() - l.Client.Right, bottom = probe.WindowRect.Height() - l.Client.Bottom;
     return {client.Left - left, client.Top - top, client.Right + right, client.Bottom + bottom};
+}
+
+int32_t CaptionFitWidth(const std::string& text, uint32_t style, uint32_t exStyle)
+{
+    detail::Window probe;
+    probe.Style = style & ~(WS_VSCROLL | WS_HSCROLL);
+    probe.ExStyle = exStyle;
+    probe.WindowRect = Rect{0, 0, 4000, 400};
+    const detail::NonClientLayout l = detail::LayoutNonClient(probe);
+    if (l.Caption.IsEmpty())
+        return 0;
+    const Rect room = detail::CaptionTextRect(probe, l);
+    const NONCLIENTMETRICS ncm = GetNonClientMetrics();
+    gfx::DeviceContext measure;
+    measure.SetFont(l.ToolCaption ? ncm.lfSmCaptionFont : ncm.lfCaptionFont);
+    return probe.WindowRect.Width() - room.Width() + measure.GetTextExtent(text).Width + 1;
 }
 
 } // namespace vorlin::win

@@ -20,6 +20,8 @@ struct NonClientLayout {
 };
 
 NonClientLayout LayoutNonClient(const Window& w);
+// Where the caption text goes: between the icon and the caption buttons.
+Rect CaptionTextRect(Window& w, const NonClientLayout& l);
 void PaintCaptionButton(HDC dc, Window& w, int32_t hit);
 
 // Geometry of a standard scroll bar along its length.

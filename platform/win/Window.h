@@ -106,6 +106,9 @@ HWND ChildWindowFromPoint(HWND parent, Point client);
 bool BringWindowToTop(HWND hwnd);
 // The window rectangle whose standard client area is the given rectangle.
 Rect AdjustWindowRect(const Rect& client, uint32_t style, uint32_t exStyle);
+// The window width at which the caption shows the whole text, icon and
+// caption buttons included; 0 for a window without a caption.
+int32_t CaptionFitWidth(const std::string& text, uint32_t style, uint32_t exStyle);
 
 // Window regions (window coordinates). The window owns its region.
 bool SetWindowRgn(HWND hwnd, std::optional<gfx::Region> region, bool redraw = true);

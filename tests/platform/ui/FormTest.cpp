@@ -279,6 +279,34 @@ TEST_F(FormTest, TheMessageBoxIsARealModalWindow)
     EXPECT_EQ(caption, "VESK Vorlin");
 }
 
+TEST_F(FormTest, TheMessageBoxIsAsWideAsItsCaption)
+{
+    SetMessageBoxHook({});
+    const std::string longest(400, 'W');
+    for (const std::string& caption : {std::string("VESK Vorlin"), std::string("A caption far longer than its text"), longest}) {
+        win::Rect box;
+        int32_t style = 0, exStyle = 0;
+        Screen->SetIdleHandler([&] {
+            if (!box.IsEmpty())
+                return false;
+            const win::HWND h = win::GetActiveWindow();
+            box = win::GetWindowRect(h);
+            style = win::GetWindowLong(h, win::GWL_STYLE);
+            exStyle = win::GetWindowLong(h, win::GWL_EXSTYLE);
+            display::Event e;
+            e.Kind = display::EventKind::KeyDown;
+            e.Key = win::VK_RETURN;
+            Screen->Inject(e);
+            return true;
+        });
+        MessageBox("ok", caption, MB_OK);
+        const int32_t fit = win::CaptionFitWidth(caption, uint32_t(style), uint32_t(exStyle));
+        EXPECT_GT(fit, 100) << caption;
+        EXPECT_GE(box.Width(), std::min(fit, Screen->ScreenBounds().Width())) << caption;
+        EXPECT_LE(box.Width(), Screen->ScreenBounds().Width()) << caption;
+    }
+}
+
 TEST_F(FormTest, ClosingTheMainFormEndsTheLoop)
 {
     TTestForm* main = MakeForm("object main: TTestForm\n  OnShow = Shown\nend", {"Shown"});
