@@ -7,16 +7,61 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <vector>
-
 extern char** environ;
 
 namespace vorlin::browser {
 
-std::string BrowserProgram()
+namespace {
+
+// One command of $BROWSER as its argument vector.
+std::vector<std::string> CommandFor(const std::string& entry, const std::string& url)
 {
-    const char* configured = std::getenv("BROWSER");
-    return configured && *configured ? configured : "xdg-open";
+    std::vector<std::string> words;
+    bool placed = false;
+    size_t at = 0;
+    while (true) {
+        at = entry.find_first_not_of(" \t", at);
+        if (at == std::string::npos)
+            break;
+        const size_t end = std::min(entry.find_first_of(" \t", at), entry.size());
+        const std::string word = entry.substr(at, end - at);
+        std::string out;
+        for (size_t i = 0; i < word.size(); ++i) {
+            if (word[i] == '%' && i + 1 < word.size() && (word[i + 1] == 's' || word[i + 1] == '%')) {
+                if (word[++i] == 's') {
+                    out += url;
+                    placed = true;
+                } else {
+                    out += '%';
+                }
+            } else {
+                out += word[i];
+            }
+        }
+        words.push_back(std::move(out));
+        at = end;
+    }
+    if (!words.empty() && !placed)
+        words.push_back(url);
+    return words;
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> BrowserCommands(const std::string& url, const char* browserVariable)
+{
+    std::vector<std::vector<std::string>> commands;
+    const std::string list = browserVariable ? browserVariable : "";
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t colon = std::min(list.find(':', start), list.size());
+        std::vector<std::string> command = CommandFor(list.substr(start, colon - start), url);
+        if (!command.empty())
+            commands.push_back(std::move(command));
+        start = colon + 1;
+    }
+    commands.push_back({"xdg-open", url});
+    return commands;
 }
 
 std::string WithScheme(const std::string& address)
@@ -35,14 +80,22 @@ void Open(const std::string& address)
     static std::vector<pid_t> started;
     std::erase_if(started, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 
-    const std::string program = BrowserProgram();
     const std::string url = WithScheme(address);
-    char* const argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ);
-    if (rc != 0)
-        throw Error("The browser " + program + " could not be started: " + std::strerror(rc) + ".");
-    started.push_back(pid);
+    std::string failures;
+    for (const std::vector<std::string>& command : BrowserCommands(url, std::getenv("BROWSER"))) {
+        std::vector<char*> argv;
+        for (const std::string& word : command)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        if (rc == 0) {
+            started.push_back(pid);
+            return;
+        }
+        failures += (failures.empty() ? "" : "; ") + command.front() + ": " + std::strerror(rc);
+    }
+    throw Error("The browser could not be started (" + failures + ").");
 }
 
 } // namespace vorlin::browser

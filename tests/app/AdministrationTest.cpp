@@ -176,9 +176,12 @@ TEST_F(AdministrationTest, LinksOpenTheirAddressesInTheBrowser)
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(Boxes.empty());
 
-    // A browser that cannot be started is an error the user sees.
+    // A browser that cannot be started, with no xdg-open to fall back on, is an error the user sees.
     ::setenv("BROWSER", (folder / "no-such-browser").c_str(), 1);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", folder.c_str(), 1);
     Click(form->sBitBtn1, {20, 20});
+    ::setenv("PATH", path.c_str(), 1);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].Text.find("could not be started"), std::string::npos) << Boxes[0].Text;
     ::unsetenv("BROWSER");
