@@ -2,6 +2,7 @@
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,8 +13,9 @@ namespace vorlin::gfx {
 
 namespace {
 
-// Compressed pixel data can claim any size; past this many pixels we refuse
-// rather than allocate.
+// Run-length encoded pictures cannot be checked against their data (one
+// end-of-picture code may stand for any number of pixels): past this many
+// pixels they are refused rather than allocated.
 constexpr int64_t kMaxCompressedPixels = int64_t(1) << 25;
 
 enum Compression : uint32_t { BI_RGB = 0, BI_RLE8 = 1, BI_RLE4 = 2, BI_BITFIELDS = 3, BI_ALPHABITFIELDS = 6 };
@@ -48,7 +50,8 @@ struct Channel {
     {
         if (!Mask)
             return 0;
-        uint32_t v = (pixel & Mask) >> Shift;
+        // 64 bits: a channel may be up to 32 bits wide.
+        const uint64_t v = (pixel & Mask) >> Shift;
         return uint8_t((v * 255 + Max / 2) / Max);
     }
 };
@@ -60,28 +63,32 @@ Channel MakeChannel(uint32_t mask)
     if (mask) {
         c.Shift = std::countr_zero(mask);
         c.Max = mask >> c.Shift;
-        if (c.Max & (c.Max + 1)) // not a contiguous run of bits
+        if (c.Max & (c.Max + 1ull)) // not a contiguous run of bits
             Fail("bad colour masks");
     }
     return c;
 }
 
-// Expands run-length encoded rows into one palette index per pixel.
+// Expands run-length encoded rows into one palette index per pixel. Runs
+// are clipped to the picture as common readers do: pixels past the end of
+// a row are dropped until the next line, and a delta past the last row
+// ends the picture.
 std::vector<uint8_t> DecodeRle(const Reader& in, size_t offset, int32_t width, int32_t height, bool fourBit)
 {
-    std::vector<uint8_t> indices(size_t(width) * height, 0);
-    int32_t x = 0, y = 0; // y counts rows from the bottom
+    std::vector<uint8_t> indices(size_t(width) * size_t(height), 0);
+    int32_t x = 0, y = 0; // y counts rows from the bottom; x never passes width
     size_t p = offset;
     auto put = [&](uint8_t index) {
-        if (x < width && y < height)
-            indices[size_t(y) * width + x] = index;
-        ++x;
+        if (x < width) {
+            indices[size_t(y) * size_t(width) + size_t(x)] = index;
+            ++x;
+        }
     };
-    while (in.Has(p, 2)) {
-        uint8_t count = *in.At(p), value = *in.At(p + 1);
+    while (y < height && in.Has(p, 2)) {
+        const uint8_t count = *in.At(p), value = *in.At(p + 1);
         p += 2;
         if (count > 0) {
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count && x < width; ++i)
                 put(fourBit ? ((i & 1) ? value & 0x0F : value >> 4) : value);
             continue;
         }
@@ -93,21 +100,22 @@ std::vector<uint8_t> DecodeRle(const Reader& in, size_t offset, int32_t width, i
         } else if (value == 2) { // delta
             if (!in.Has(p, 2))
                 break;
-            x += *in.At(p);
-            y += *in.At(p + 1);
+            const int32_t dx = *in.At(p), dy = *in.At(p + 1);
             p += 2;
+            if (dy >= height - y)
+                break;
+            x = std::min(x + dx, width);
+            y += dy;
         } else { // absolute run of `value` pixels, padded to 16 bits
-            size_t bytes = fourBit ? (value + 1) / 2 : value;
+            const size_t bytes = fourBit ? (value + 1u) / 2 : value;
             if (!in.Has(p, bytes))
                 Fail("compressed data is truncated");
-            for (int i = 0; i < value; ++i) {
-                uint8_t b = *in.At(p + (fourBit ? i / 2 : i));
+            for (int i = 0; i < value && x < width; ++i) {
+                const uint8_t b = *in.At(p + size_t(fourBit ? i / 2 : i));
                 put(fourBit ? ((i & 1) ? b & 0x0F : b >> 4) : b);
             }
             p += bytes + (bytes & 1);
         }
-        if (y >= height)
-            break;
     }
     return indices;
 }
@@ -155,12 +163,15 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
         Fail("the picture is too large (" + std::to_string(width) + "x" + std::to_string(height) + ")");
 
     bool rle = compression == BI_RLE8 || compression == BI_RLE4;
+    bool bitFields = compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS;
     if (rle && ((compression == BI_RLE8 && bits != 8) || (compression == BI_RLE4 && bits != 4) || topDown))
         Fail("bad compressed format");
-    if (!rle && compression != BI_RGB && compression != BI_BITFIELDS && compression != BI_ALPHABITFIELDS)
+    if (!rle && compression != BI_RGB && !bitFields)
         Fail("unsupported compression " + std::to_string(compression));
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         Fail("unsupported bit count " + std::to_string(bits));
+    if (bitFields && bits != 16 && bits != 32)
+        Fail("colour masks at " + std::to_string(bits) + " bits per pixel");
 
     // Colour masks: inside V2+ headers, or right after a 40-byte header.
     Channel red, green, blue;
@@ -170,7 +181,7 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
     } else if (bits == 32) {
         red = MakeChannel(0xFF0000), green = MakeChannel(0xFF00), blue = MakeChannel(0xFF);
     }
-    if ((compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) && (bits == 16 || bits == 32)) {
+    if (bitFields) {
         size_t at = headerSize >= 52 ? 54 : afterHeader;
         if (!in.Has(at, 12))
             Fail("the colour masks are missing");
@@ -190,6 +201,10 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
     }
     if (pixelOffset == 0 || pixelOffset >= data.size())
         Fail("no pixel data");
+    // Nothing is allocated before the file is known to hold the pixels.
+    const size_t rowBytes = ((size_t(width) * bits + 31) / 32) * 4;
+    if (rle ? int64_t(width) * height > kMaxCompressedPixels : !in.Has(pixelOffset, rowBytes * size_t(height)))
+        Fail(rle ? "the compressed picture is too large" : "the pixel data is truncated");
 
     bool keep32 = bits == 32;
     Bitmap out(width, height, keep32 ? PixelFormat::Bpp32 : PixelFormat::Bpp24, RowOrder::BottomUp);
@@ -198,8 +213,6 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
     auto pictureRow = [&](int32_t stored) { return topDown ? stored : height - 1 - stored; };
 
     if (rle) {
-        if (int64_t(width) * height > kMaxCompressedPixels)
-            Fail("the compressed picture is too large");
         std::vector<uint8_t> indices = DecodeRle(in, pixelOffset, width, height, compression == BI_RLE4);
         for (int32_t s = 0; s < height; ++s) {
             uint8_t* row = out.Row(pictureRow(s));
@@ -211,9 +224,6 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
         return out;
     }
 
-    size_t rowBytes = ((size_t(width) * bits + 31) / 32) * 4;
-    if (!in.Has(pixelOffset, rowBytes * height))
-        Fail("the pixel data is truncated");
     for (int32_t s = 0; s < height; ++s) {
         const uint8_t* src = in.At(pixelOffset + rowBytes * s);
         uint8_t* dst = out.Row(pictureRow(s));

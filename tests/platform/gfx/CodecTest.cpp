@@ -185,6 +185,53 @@ TEST(BmpTest, BrokenFilesGiveClearErrors)
     EXPECT_THROW(ReadBmpFile("/no/such/file.bmp"), GfxError);
 }
 
+// Hostile files: runs and deltas stay inside the picture, formats that
+// make no sense are refused, claims are checked before anything is allocated.
+TEST(BmpTest, CraftedFilesAreClippedOrRefused)
+{
+    constexpr Color K = MakeColor(0, 0, 0), R = kRed, G = kGreen, B = kBlue;
+    using Rows = std::vector<std::vector<Color>>; // top row first
+    // Millions of runs on a one-pixel row: the column counter must not run on.
+    std::vector<uint8_t> endless = BuildBmp({1, 1, 8, 1, {}, {kRed, kGreen}, {}});
+    for (int i = 0; i < (1 << 23) + 100; ++i)
+        endless.insert(endless.end(), {255, 1});
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        Rows Expected;    // when it decodes
+        const char* Says; // when it is refused
+    } cases[] = {
+        {"rle8-run-past-row.bmp", {}, {{G, G, K, K}, {R, R, R, R}}, nullptr},
+        {"rle8-delta-past-end.bmp", {}, {{K, K, K, K}, {K, K, K, K}, {B, B, B, B}}, nullptr},
+        {"rle8-delta-past-row.bmp", {}, {{B, B, B, B}, {R, K, K, K}}, nullptr},
+        {"rle4-absolute-past-row.bmp", {}, {{G, G, G}, {R, G, B}}, nullptr},
+        {"8.5 million runs on one row", endless, {{G}}, nullptr},
+        {"bitfields-8bit.bmp", {}, {}, "colour masks at 8 bits"},
+        {"huge-claim.bmp", {}, {}, "truncated"},
+        {"wide-masks.bmp", {}, {{MakeColor(128, 128, 0), MakeColor(255, 255, 0)}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = c.Bytes.empty() ? ReadWholeFile(Fixture((std::string("bmp/") + c.Name).c_str()))
+                                                     : c.Bytes;
+        if (c.Says) {
+            try {
+                DecodeBmp(bytes);
+                ADD_FAILURE() << c.Name << ": no error";
+            } catch (const GfxError& e) {
+                EXPECT_NE(std::string(e.what()).find(c.Says), std::string::npos) << c.Name << ": " << e.what();
+            }
+            continue;
+        }
+        Bitmap bmp;
+        ASSERT_NO_THROW(bmp = DecodeBmp(bytes)) << c.Name;
+        ASSERT_EQ(bmp.Height(), int32_t(c.Expected.size())) << c.Name;
+        ASSERT_EQ(bmp.Width(), int32_t(c.Expected[0].size())) << c.Name;
+        for (int32_t y = 0; y < bmp.Height(); ++y)
+            for (int32_t x = 0; x < bmp.Width(); ++x)
+                EXPECT_EQ(bmp.GetPixel(x, y), c.Expected[size_t(y)][size_t(x)]) << c.Name << " at " << x << "," << y;
+    }
+}
+
 TEST(JpegTest, DecodesAFixtureIntoTwentyFourBits)
 {
     Bitmap bmp = ReadJpegFile(Fixture("quad.jpg"));
