@@ -59,18 +59,47 @@ TsParentCacheInfo& SharedCacheAnswer()
     return answer;
 }
 
+namespace {
+
+// Every skin data object alive, so that a manager that goes can be forgotten.
+std::vector<TsCommonData*>& LiveSkinData()
+{
+    static std::vector<TsCommonData*> all;
+    return all;
+}
+
+} // namespace
+
 TsCommonData::TsCommonData(ui::TPersistent* owner, bool withCache)
     : OwnerControl(dynamic_cast<ui::TControl*>(owner)), OwnerObject(owner)
 {
     if (withCache)
         CacheBitmap = std::make_unique<Bitmap>();
+    LiveSkinData().push_back(this);
 }
 
 TsCommonData::~TsCommonData()
 {
+    std::erase(LiveSkinData(), this);
     BorderMaskIndex = SectionIndex = PatternIndex = HotPatternIndex = -1;
     OwnerControl = nullptr;
     OwnerObject = nullptr;
+}
+
+void ForgetManager(const TsSkinManager* manager)
+{
+    for (TsCommonData* data : LiveSkinData())
+        if (data->EffectiveManager() == manager)
+            data->_Forget();
+}
+
+void TsCommonData::_Forget()
+{
+    fSkinManager = nullptr;
+    BorderMaskIndex = SectionIndex = PatternIndex = HotPatternIndex = -1;
+    BackgroundChanged = true;
+    if (CacheBitmap)
+        *CacheBitmap = Bitmap();
 }
 
 const ui::ClassInfo& TsCommonData::StaticClass()

@@ -73,6 +73,9 @@ public:
     bool MouseAbove = false;
 
 private:
+    friend void ForgetManager(const TsSkinManager* manager);
+    // The manager is going: no index or pointer of it stays.
+    void _Forget();
     void _Notify(uint32_t command, TsSkinManager* manager);
     void _NotifyParentForm();
     void _ParentMoved(bool redraw);

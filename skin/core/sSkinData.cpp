@@ -16,6 +16,20 @@ TsFontColorArray ParseFontColors(std::string_view text)
     return out;
 }
 
+Color ColorFromStored(int64_t value)
+{
+    const auto v = uint32_t(value);
+    const uint32_t top = v & 0xFF000000u;
+    if ((top == 0x80000000u || top == 0xFF000000u) && v != 0xFFFFFFFFu)
+        return gfx::ColorToRGB(gfx::SysColor(gfx::SysColorIndex(v & 0xFF)));
+    return v & 0x00FFFFFFu;
+}
+
+int32_t FontColorFromStored(int32_t value)
+{
+    return value == -1 ? -1 : int32_t(ColorFromStored(value));
+}
+
 int32_t MarginLeft(const TsMaskData& m)
 {
     if (m.WL > 0)

@@ -109,6 +109,13 @@ Rect StateCellOf(const TsMaskData& m, int32_t state);
 // WL = width div (count * 3), WT = height div ((masktype + 1) * 3), WR = WL, WB = WT.
 void ComputeMargins(TsMaskData& m);
 
+// A stored colour number: plain 0x00BBGGRR, or a system colour turned into
+// RGB, in either form skins write it (0x800000nn, or 0xFF0000nn as skins
+// made on other platforms have it).
+Color ColorFromStored(int64_t value);
+// A text colour of the five-number form: -1 (none) stays, others as above.
+int32_t FontColorFromStored(int32_t value);
+
 // A bitmap made ready to be a master bitmap or an own image: 24 bits,
 // transparent with the key colour.
 Bitmap PrepareMaster(const Bitmap& source);

@@ -300,8 +300,8 @@ void FillSection(TsGeneralData& g, const TsGeneralData& base, const SectionKeys&
     const char* fontKeys[] = {"FONTCOLOR", "TCLEFT", "TCTOP", "TCRIGHT", "TCBOTTOM"};
     const char* hotKeys[] = {"HOTFONTCOLOR", "HOTTCLEFT", "HOTTCTOP", "HOTTCRIGHT", "HOTTCBOTTOM"};
     for (size_t i = 0; i < 5; ++i) {
-        g.FontColor[i] = number(fontKeys[i], base.FontColor[i]);
-        g.HotFontColor[i] = number(hotKeys[i], base.HotFontColor[i]);
+        g.FontColor[i] = FontColorFromStored(number(fontKeys[i], base.FontColor[i]));
+        g.HotFontColor[i] = FontColorFromStored(number(hotKeys[i], base.HotFontColor[i]));
     }
     g.Transparency = number("TRANSPARENCY", base.Transparency);
     g.GradientPercent = number("GRADIENTPERCENT", base.GradientPercent);
@@ -325,14 +325,6 @@ void FillSection(TsGeneralData& g, const TsGeneralData& base, const SectionKeys&
 }
 
 } // namespace
-
-Color ColorFromStored(int64_t value)
-{
-    const auto v = uint32_t(value);
-    if ((v & 0xFF000000u) == 0x80000000u)
-        return gfx::ColorToRGB(gfx::SysColor(gfx::SysColorIndex(v & 0xFF)));
-    return v & 0x00FFFFFFu;
-}
 
 fs::path ResolveSkinFile(const std::string& folder, const std::string& name)
 {

@@ -32,8 +32,4 @@ void LoadCommonMasks(TsSkinRecords& records, const IniSections& common, const st
 void LoadCommonPatterns(TsSkinRecords& records, const IniSections& common, const std::string& folder);
 void LoadCommonSections(TsSkinRecords& records, const IniSections& common);
 
-// A stored colour number: plain 0x00BBGGRR, or a system colour (0x800000nn
-// as skins write them) turned into RGB.
-Color ColorFromStored(int64_t value);
-
 } // namespace vorlin::skin

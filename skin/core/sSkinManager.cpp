@@ -49,6 +49,20 @@ void TransformPixels(Bitmap& b, const std::function<Color(Color)>& f)
     }
 }
 
+// Sets the skin-changing flag for a scope and gives it back when the scope
+// ends, also through an error: a failed load must not leave the flag set
+// (nothing would be painted again).
+class ChangingScope {
+public:
+    ChangingScope() : fWas(SkinChanging()) { SkinChanging() = true; }
+    ~ChangingScope() { SkinChanging() = fWas; }
+    ChangingScope(const ChangingScope&) = delete;
+    ChangingScope& operator=(const ChangingScope&) = delete;
+
+private:
+    bool fWas;
+};
+
 } // namespace
 
 // --- settings objects ---
@@ -161,7 +175,8 @@ TsSkinManager::TsSkinManager(ui::TComponent* owner) : TComponent(owner)
     if (!DefaultSlot())
         DefaultSlot() = this;
     fCommonSections->OnChange = [this] {
-        if (fNormalisingCommon)
+        // While the definition is read the skin loads once, when reading ends.
+        if (fNormalisingCommon || HasState(ui::csLoading))
             return;
         // Blanks go from every line that is not empty and no comment, then the skin is loaded again.
         fNormalisingCommon = true;
@@ -179,6 +194,9 @@ TsSkinManager::~TsSkinManager()
 {
     if (fActive && fRecords.Data.Loaded)
         _RemovalBroadcast();
+    // Nothing may keep pointing here: controls bound to this manager, or
+    // using it as the default, lose their skin.
+    ForgetManager(this);
     if (DefaultSlot() == this)
         DefaultSlot() = nullptr;
 }
@@ -243,7 +261,9 @@ void TsSkinManager::SetSkinDirectory(const std::string& v)
 
 void TsSkinManager::_LoadSkin()
 {
-    SkinChanging() = true;
+    // The new skin is read apart and put in force only when it is whole: a
+    // folder that cannot be read leaves the skin in force as it was.
+    TsSkinRecords next;
     const std::string dir = ResolvedSkinDirectory();
     const fs::path options = fs::path(dir) / fSkinName / "Options.dat";
     std::error_code ec;
@@ -251,44 +271,46 @@ void TsSkinManager::_LoadSkin()
     if (!fSkinName.empty() && fs::is_regular_file(options, ec)) {
         const IniSections ini = ReadOptions(options);
         const std::string folder = dir + fSkinName + "/";
-        fRecords.Data.SkinFolder = folder;
-        LoadFolderMasks(fRecords, ini, folder, this);
-        LoadCommonMasks(fRecords, common, folder, this);
-        LoadFolderPatterns(fRecords, ini, folder);
-        LoadCommonPatterns(fRecords, common, folder);
-        LoadFolderSections(fRecords, ini);
-        LoadCommonSections(fRecords, common);
+        next.Data.SkinFolder = folder;
+        LoadFolderMasks(next, ini, folder, this);
+        LoadCommonMasks(next, common, folder, this);
+        LoadFolderPatterns(next, ini, folder);
+        LoadCommonPatterns(next, common, folder);
+        LoadFolderSections(next, ini);
+        LoadCommonSections(next, common);
     } else {
-        fRecords.Data.SkinFolder.clear();
         int index = fInternalSkins->IndexOf(fSkinName);
         if (index < 0) {
             if (fInternalSkins->Count() == 0) {
                 fActive = false;
-                SkinChanging() = false;
+                fRecords.Data.Loaded = false;
+                fRecords.Data.SkinFolder.clear();
                 return;
             }
             fSkinName = (*fInternalSkins)[0]->Name;
             index = 0;
         }
         const TsStoredSkin& skin = *(*fInternalSkins)[index];
-        LoadStoredMasks(fRecords, skin, this);
-        LoadCommonMasks(fRecords, common, std::string(), this);
-        LoadStoredPatterns(fRecords, skin);
-        LoadCommonPatterns(fRecords, common, std::string());
-        LoadStoredSections(fRecords, skin);
+        LoadStoredMasks(next, skin, this);
+        LoadCommonMasks(next, common, std::string(), this);
+        LoadStoredPatterns(next, skin);
+        LoadCommonPatterns(next, common, std::string());
+        LoadStoredSections(next, skin);
         // A note for the designer only; the finished program never shows it.
-        if (HasState(ui::csDesigning) && fRecords.Data.Version < 4.6)
+        if (HasState(ui::csDesigning) && next.Data.Version < 4.6)
             ui::MessageBox("You use an old version of \"" + fSkinName
                                + "\" skin, please update a skins to latest or link with Corvane support for upgrading "
                                  "of existing skin.\r\n\r\nThis notification occurs in design-time only for your "
                                  "information and will not occur in real-time.",
                            ui::Application ? ui::Application->Title() : std::string(), ui::MB_OK | ui::MB_ICONINFORMATION);
-        LoadCommonSections(fRecords, common);
+        LoadCommonSections(next, common);
     }
-    _ApplyTransforms();
+    _ApplyTransforms(next);
+    next.Data.Loaded = fRecords.Data.Loaded; // announced as before; the broadcasts change it
+    fRecords = std::move(next);
 }
 
-void TsSkinManager::_ApplyTransforms()
+void TsSkinManager::_ApplyTransforms(TsSkinRecords& records) const
 {
     std::vector<std::function<Color(Color)>> steps;
     if (fHueOffset != 0)
@@ -296,14 +318,14 @@ void TsSkinManager::_ApplyTransforms()
     if (fSaturation != 0)
         steps.push_back([a = (-fSaturation) % 101](Color c) { return ChangeSaturation(gfx::ColorToRGB(c), a); });
     for (const auto& f : steps) {
-        TransformPixels(fRecords.MasterBitmap, f);
-        for (TsMaskData& m : fRecords.Masks)
+        TransformPixels(records.MasterBitmap, f);
+        for (TsMaskData& m : records.Masks)
             if (m.OwnImage) {
                 // Own images may be shared with the stored skin: change a copy.
                 m.OwnImage = std::make_shared<Bitmap>(*m.OwnImage);
                 TransformPixels(*m.OwnImage, f);
             }
-        for (TsGeneralData& g : fRecords.Sections) {
+        for (TsGeneralData& g : records.Sections) {
             g.Color = f(g.Color);
             g.HotColor = f(g.HotColor);
             for (TsFontColorArray* colours : {&g.FontColor, &g.HotFontColor})
@@ -316,29 +338,35 @@ void TsSkinManager::_ApplyTransforms()
                     band.Color2 = f(band.Color2);
                 }
         }
-        fRecords.Data.Shadow1Color = f(fRecords.Data.Shadow1Color);
+        records.Data.Shadow1Color = f(records.Data.Shadow1Color);
     }
 }
 
-void TsSkinManager::_ChangeSkin()
+void TsSkinManager::_ChangeSkin(const std::string& previousName)
 {
     if (OnBeforeChange)
         OnBeforeChange(this);
-    SkinChanging() = true;
-    fRecords.Data.Loaded = false;
-    _LoadSkin();
-    if (fActive)
-        _ActivationBroadcast();
-    SkinChanging() = false;
+    {
+        ChangingScope changing;
+        try {
+            _LoadSkin();
+        } catch (...) {
+            fSkinName = previousName;
+            throw;
+        }
+        if (fActive)
+            _ActivationBroadcast();
+    }
     if (OnAfterChange)
         OnAfterChange(this);
 }
 
 void TsSkinManager::SetSkinName(const std::string& v)
 {
+    const std::string previous = fSkinName;
     fSkinName = v;
-    if (fActive)
-        _ChangeSkin();
+    if (fActive && !HasState(ui::csLoading))
+        _ChangeSkin(previous);
 }
 
 void TsSkinManager::SetActive(bool v)
@@ -346,9 +374,11 @@ void TsSkinManager::SetActive(bool v)
     if (v == fActive)
         return;
     fActive = v;
+    if (HasState(ui::csLoading))
+        return; // the skin loads once, when reading ends
     if (v) {
-        _ChangeSkin();
-    } else if (!HasState(ui::csLoading)) {
+        _ChangeSkin(fSkinName);
+    } else {
         _RemovalBroadcast();
     }
     if (!fActive)
@@ -360,6 +390,8 @@ void TsSkinManager::SetIsDefault(bool v)
     if (!v && DefaultSlot())
         return;
     DefaultSlot() = this;
+    if (HasState(ui::csLoading))
+        return; // the skin loads and is announced once, when reading ends
     if (!fActive) {
         _RemovalBroadcast();
     } else {
@@ -373,9 +405,10 @@ void TsSkinManager::_Recolour()
 {
     if (!fActive || !fRecords.Data.Loaded)
         return;
-    SkinChanging() = true;
-    _LoadSkin();
-    SkinChanging() = false;
+    {
+        ChangingScope changing;
+        _LoadSkin();
+    }
     if (!HasState(ui::csLoading | ui::csReading))
         _RefreshBroadcast();
 }
@@ -403,8 +436,18 @@ void TsSkinManager::Loaded()
         fSkinDirectory = "c:\\Skins";
     if (fMenuSupport->IcoLineSkin.empty())
         fMenuSupport->IcoLineSkin = "ICOLINE";
-    if (fActive && !fSkinName.empty())
-        _ActivationBroadcast();
+    if (!fActive || fSkinName.empty())
+        return;
+    // The one load of a manager read from a definition, with every setting
+    // read. A skin that cannot be loaded is reported and leaves the program
+    // unskinned rather than without its window.
+    try {
+        _ChangeSkin(std::string());
+    } catch (const std::exception& e) {
+        if (!ui::Application)
+            throw;
+        ui::Application->HandleException(e);
+    }
 }
 
 void TsSkinManager::_ActivationBroadcast()

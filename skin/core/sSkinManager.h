@@ -156,12 +156,14 @@ protected:
 
 private:
     void _LoadSkin();
-    void _ChangeSkin();
+    // Loads the skin named now and puts it in force; on failure the name
+    // goes back to the one given and the skin in force stays.
+    void _ChangeSkin(const std::string& previousName);
     void _ActivationBroadcast();
     void _RefreshBroadcast();
     void _RemovalBroadcast();
     void _RebuildConstIndexes();
-    void _ApplyTransforms();
+    void _ApplyTransforms(TsSkinRecords& records) const;
     void _Recolour();
     int32_t _FindIn(int32_t sectionIndex, std::string section, const std::string& property,
                     const std::function<int32_t(const std::string&, const std::string&)>& find) const;
@@ -183,6 +185,9 @@ private:
 
 // The first manager created; controls without a manager of their own use it.
 TsSkinManager* DefaultManager();
+// Called by a manager that goes: every control's skin data bound to it, or
+// using it as the default, forgets it (defined with the skin data).
+void ForgetManager(const TsSkinManager* manager);
 // Set while a skin is being changed (no fading starts then) and while the
 // new-skin broadcast runs.
 bool& SkinChanging();

@@ -240,7 +240,7 @@ void LoadStoredSections(TsSkinRecords& records, const TsStoredSkin& skin)
     d.Version = skin.Version;
     d.Author = skin.Author;
     d.Description = skin.Description;
-    d.Shadow1Color = Color(skin.Shadow1Color);
+    d.Shadow1Color = ColorFromStored(skin.Shadow1Color);
     d.Shadow1Offset = skin.Shadow1Offset;
     d.Shadow1Blur = skin.Shadow1Blur;
     d.Shadow1Transparency = skin.Shadow1Transparency;
@@ -254,13 +254,16 @@ void LoadStoredSections(TsSkinRecords& records, const TsStoredSkin& skin)
         try {
             g.ParentClass = s.ParentClass;
             g.SectionName = s.SectionName;
-            g.Color = Color(s.Color);
+            g.Color = ColorFromStored(s.Color);
             g.Bevel = s.Bevel;
             g.FontColor = ParseFontColors(s.FontColor);
             g.HotFontColor = ParseFontColors(s.HotFontColor);
+            for (TsFontColorArray* colours : {&g.FontColor, &g.HotFontColor})
+                for (int32_t& c : *colours)
+                    c = FontColorFromStored(c);
             g.ReservedBoolean = s.ReservedBoolean;
             g.ShadowBlur = s.ShadowBlur;
-            g.ShadowColor = Color(s.ShadowColor);
+            g.ShadowColor = ColorFromStored(s.ShadowColor);
             g.ShadowEnabled = s.ShadowEnabled;
             g.ShadowOffset = s.ShadowOffset;
             g.ShadowTransparency = s.ShadowTransparency;
@@ -273,14 +276,14 @@ void LoadStoredSections(TsSkinRecords& records, const TsStoredSkin& skin)
             g.FadingIntervalIn = s.FadingIntervalIn;
             g.FadingIntervalOut = s.FadingIntervalOut;
             g.FadingIterations = s.FadingIterations;
-            g.HotColor = Color(s.HotColor);
+            g.HotColor = ColorFromStored(s.HotColor);
             g.HotTransparency = s.HotTransparency;
             g.HotBevel = s.HotBevel;
             g.HotGradientPercent = s.HotGradientPercent;
             g.HotGradientData = s.HotGradientData;
             g.HotImagePercent = s.HotImagePercent;
-            g.BorderColor1 = Color(s.BorderColor1);
-            g.BorderColor2 = Color(s.BorderColor2);
+            g.BorderColor1 = ColorFromStored(s.BorderColor1);
+            g.BorderColor2 = ColorFromStored(s.BorderColor2);
             g.GradientArray = Gradient(s.GradientData);
             g.HotGradientArray = Gradient(s.HotGradientData);
         } catch (const ConvertError&) {
