@@ -2,80 +2,92 @@
 
 #include "platform/db/UnicodeCase.h"
 
+#include <map>
 #include <unistd.h>
 
 namespace vorlin::app {
 
 namespace {
 
-// Names sort by this collation; the base's index on the name uses it too,
-// which lets ordering and prefix ranges walk the index.
 constexpr const char* kSelectNames = "SELECT reciever_id, reciever_name FROM vorlins";
-constexpr const char* kOrder = " ORDER BY reciever_name COLLATE UNICODE_NOCASE";
+// Keyed: the key column's index gives the order and the prefix ranges.
+constexpr const char* kKeyOrder = " ORDER BY reciever_key";
+// Collated: Vorlin's own collation, which only its connections know.
+constexpr const char* kCollatedOrder = " ORDER BY reciever_name COLLATE UNICODE_NOCASE";
 
-// The smallest text above every text that begins with the (folded) prefix,
-// or empty when there is none to give.
-std::string PastPrefix(const std::string& prefix)
+// What keyed search needs in a base, beside the key column itself. Plain
+// SQL only, so that every SQLite program can read and write the base; a
+// rename by another program clears the row's key for Vorlin to refill.
+constexpr const char* kKeyIndex = "vorlins_by_key";
+constexpr const char* kUnkeyedIndex = "vorlins_unkeyed";
+constexpr const char* kRenamedTrigger = "vorlins_renamed";
+constexpr const char* kSearchParts =
+    "CREATE INDEX IF NOT EXISTS vorlins_by_key ON vorlins (reciever_key, reciever_name);\n"
+    "CREATE INDEX IF NOT EXISTS vorlins_unkeyed ON vorlins (reciever_id) WHERE reciever_key IS NULL;\n"
+    "CREATE TRIGGER IF NOT EXISTS vorlins_renamed AFTER UPDATE OF reciever_name ON vorlins\n"
+    "  WHEN new.reciever_key IS old.reciever_key AND new.reciever_name IS NOT old.reciever_name\n"
+    "  BEGIN UPDATE vorlins SET reciever_key = NULL WHERE reciever_id = new.reciever_id; END;\n";
+// Vorlin's connections know vorlin_sort_key(); the schema never uses it.
+constexpr const char* kFillKeys =
+    "UPDATE vorlins SET reciever_key = vorlin_sort_key(reciever_name) WHERE reciever_key IS NULL";
+// The index of earlier versions, on Vorlin's collation: other programs
+// cannot even count the rows of a base that has it.
+constexpr const char* kCollatedIndex = "vorlins_by_name";
+
+// The schema objects of table vorlins by name, with their statements.
+std::map<std::string, std::string> SchemaOfVorlins(db::Connection& connection)
 {
-    std::string folded = db::FoldCase(prefix);
-    // Step back to the last code point's first byte.
-    size_t last = folded.size();
-    while (last > 0 && (uint8_t(folded[last - 1]) & 0xC0) == 0x80)
-        --last;
-    if (last == 0)
-        return {};
-    --last;
-    char32_t c = 0;
-    auto lead = uint8_t(folded[last]);
-    int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-    c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t i = last + 1; i < folded.size(); ++i)
-        c = (c << 6) | (uint8_t(folded[i]) & 0x3F);
-    ++c;
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return {};
-    folded.resize(last);
-    if (c < 0x80) {
-        folded += char(c);
-    } else if (c < 0x800) {
-        folded += char(0xC0 | (c >> 6));
-        folded += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        folded += char(0xE0 | (c >> 12));
-        folded += char(0x80 | ((c >> 6) & 0x3F));
-        folded += char(0x80 | (c & 0x3F));
-    } else {
-        folded += char(0xF0 | (c >> 18));
-        folded += char(0x80 | ((c >> 12) & 0x3F));
-        folded += char(0x80 | ((c >> 6) & 0x3F));
-        folded += char(0x80 | (c & 0x3F));
-    }
-    // A bound that folds below the prefix would cut matches off: go without.
-    return db::CompareNoCase(folded, prefix) > 0 ? folded : std::string();
+    db::Query q(&connection);
+    q.SetSql("SELECT name, sql FROM sqlite_master WHERE tbl_name = 'vorlins'");
+    q.Open();
+    std::map<std::string, std::string> objects;
+    for (; !q.Eof(); q.Next())
+        objects.emplace(q.FieldText(0), q.FieldText(1));
+    return objects;
+}
+
+bool HasKeyColumn(db::Connection& connection)
+{
+    db::Query q(&connection);
+    q.SetSql("SELECT 1 FROM pragma_table_info('vorlins') WHERE name = 'reciever_key'");
+    q.Open();
+    return !q.Eof();
+}
+
+bool HasUnkeyedRows(db::Connection& connection)
+{
+    db::Query q(&connection);
+    q.SetSql("SELECT 1 FROM vorlins WHERE reciever_key IS NULL LIMIT 1");
+    q.Open();
+    return !q.Eof();
 }
 
 } // namespace
 
-Statement ListAllStatement() { return {std::string(kSelectNames) + kOrder, {}}; }
+Statement ListAllStatement(NameOrder order)
+{
+    return {std::string(kSelectNames) + (order == NameOrder::Keyed ? kKeyOrder : kCollatedOrder), {}};
+}
 
-Statement SearchStatement(const std::string& typed)
+Statement SearchStatement(const std::string& typed, NameOrder order)
 {
     if (typed.empty())
-        return ListAllStatement();
+        return ListAllStatement(order);
     Statement s;
     s.Params.emplace_back("pattern", typed + "%");
-    // The part before the first wildcard bounds the range of the name index.
-    std::string literal = typed.substr(0, typed.find_first_of("%_"));
     std::string where = " WHERE reciever_name LIKE :pattern";
-    if (!literal.empty()) {
-        where += " AND reciever_name COLLATE UNICODE_NOCASE >= :low";
-        s.Params.emplace_back("low", literal);
-        if (std::string high = PastPrefix(literal); !high.empty()) {
-            where += " AND reciever_name COLLATE UNICODE_NOCASE < :high";
+    // The part before the first wildcard bounds the range of the key index.
+    const std::string literal = typed.substr(0, typed.find_first_of("%_"));
+    if (order == NameOrder::Keyed && !literal.empty()) {
+        const std::string low = db::SortKey(literal);
+        where += " AND reciever_key >= :low";
+        s.Params.emplace_back("low", low);
+        if (std::string high = db::PastPrefix(low); !high.empty()) {
+            where += " AND reciever_key < :high";
             s.Params.emplace_back("high", high);
         }
     }
-    s.Sql = std::string(kSelectNames) + where + kOrder;
+    s.Sql = std::string(kSelectNames) + where + (order == NameOrder::Keyed ? kKeyOrder : kCollatedOrder);
     return s;
 }
 
@@ -108,24 +120,66 @@ void CheckReceiverBase(db::Connection& connection)
         throw db::Error(name + " is not a receiver base: it has no table vorlins.");
 }
 
-void PrepareReceiverBase(db::Connection& connection)
+void RefreshNameKeys(db::Connection& connection)
+{
+    // Looked for first: the update would take the write lock even for no row.
+    if (HasUnkeyedRows(connection))
+        connection.Execute(kFillKeys);
+}
+
+NameOrder PrepareReceiverBase(db::Connection& connection)
 {
     CheckReceiverBase(connection);
+    const bool keyColumn = HasKeyColumn(connection);
+    const std::map<std::string, std::string> schema = SchemaOfVorlins(connection);
+    const auto collatedIndex = schema.find(kCollatedIndex);
+    const bool oldIndex = collatedIndex != schema.end()
+                          && collatedIndex->second.find("UNICODE_NOCASE") != std::string::npos;
+    const bool complete = keyColumn && !oldIndex && schema.count(kKeyIndex) && schema.count(kUnkeyedIndex)
+                          && schema.count(kRenamedTrigger);
+    if (connection.ReadOnly()) {
+        // Nothing can be added: the keys serve only when every row has one.
+        return keyColumn && schema.count(kKeyIndex) && !HasUnkeyedRows(connection) ? NameOrder::Keyed
+                                                                                     : NameOrder::Collated;
+    }
     // Every update statement commits on its own. With a write-ahead log and
     // NORMAL syncing a commit costs no disk flush: a crash of the program
     // loses nothing, a power failure may lose the last commits, never the
-    // base's consistency. A read-only base keeps its journal as it is.
+    // base's consistency.
     try {
         connection.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     } catch (const db::Error&) {
     }
+    if (!complete) {
+        // Once per base, every row kept: a base made by another program or
+        // an earlier version gets what the search needs.
+        std::string script = "BEGIN IMMEDIATE;\n";
+        if (!keyColumn)
+            script += "ALTER TABLE vorlins ADD COLUMN reciever_key TEXT;\n";
+        if (oldIndex)
+            script += std::string("DROP INDEX ") + kCollatedIndex + ";\n";
+        // Keys first, indexes after: building an index over filled rows is
+        // much quicker than keeping it up to date row by row.
+        script += std::string(kFillKeys) + ";\n" + kSearchParts + "COMMIT;\n";
+        try {
+            connection.Execute(script);
+        } catch (...) {
+            try {
+                connection.Execute("ROLLBACK");
+            } catch (const db::Error&) {
+            }
+            throw;
+        }
+    }
+    RefreshNameKeys(connection);
+    return NameOrder::Keyed;
 }
 
-void OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path)
+NameOrder OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path, db::OpenMode mode)
 {
-    connection.Open(path.string(), db::OpenMode::Existing);
+    connection.Open(path.string(), mode);
     try {
-        PrepareReceiverBase(connection);
+        return PrepareReceiverBase(connection);
     } catch (...) {
         connection.Close();
         throw;

@@ -23,13 +23,20 @@ struct Statement {
     std::vector<std::pair<std::string, std::string>> Params;
 };
 
+// How an open base orders and searches names.
+enum class NameOrder {
+    Keyed,    // by the name-key column and its index (every writable base)
+    Collated, // by Vorlin's collation and LIKE, without an index (a read-only
+              // base whose keys are missing or not all set)
+};
+
 // Every receiver (id and name), sorted by name without regard to letter case.
-Statement ListAllStatement();
+Statement ListAllStatement(NameOrder order = NameOrder::Keyed);
 // Receivers whose names begin with the typed text, in the same order. The
 // text is a parameter, never part of the statement: "%" and "_" in it are
 // wildcards of the prefix pattern, a quote is just a character. An empty
 // text lists everything.
-Statement SearchStatement(const std::string& typed);
+Statement SearchStatement(const std::string& typed, NameOrder order = NameOrder::Keyed);
 // One receiver, all its fields, by its id given as text (parameter r_id).
 Statement ByIdStatement(const std::string& id);
 
@@ -49,10 +56,17 @@ std::filesystem::path DefaultBasePath();
 
 // Raises when the open base has no receiver table.
 void CheckReceiverBase(db::Connection& connection);
-// Checks the base and sets how it is written: a write-ahead log, synced at
-// checkpoints rather than at every statement.
-void PrepareReceiverBase(db::Connection& connection);
-// Opens an existing base read-write and checks it; the errors name the file.
-void OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path);
+// Checks the base, sets how it is written (a write-ahead log, synced at
+// checkpoints rather than at every statement) and makes it searchable: a
+// writable base gets the name-key column, its index and trigger where they
+// are missing (every row kept), and every row without a key gets one.
+NameOrder PrepareReceiverBase(db::Connection& connection);
+// Gives every row without a name key one: rows written since by the update
+// statements or by other programs. One index probe when there are none.
+void RefreshNameKeys(db::Connection& connection);
+// Opens an existing base (read-write where the file allows) and prepares
+// it; the errors name the file.
+NameOrder OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path,
+                           db::OpenMode mode = db::OpenMode::Existing);
 
 } // namespace vorlin::app

@@ -128,13 +128,13 @@ void TfrmMain::FormShow(TComponent*)
         return;
     }
     try {
-        PrepareReceiverBase(dbConnection->Database());
+        fNameOrder = PrepareReceiverBase(dbConnection->Database());
     } catch (...) {
         // A file that is no receiver base is treated like a missing one.
         dbConnection->Close();
         throw;
     }
-    AddStatement(*dbQuery, ListAllStatement());
+    AddStatement(*dbQuery, ListAllStatement(fNameOrder));
     dbQuery->Open();
     _FillReceivers();
     lvRecievers->SetDoubleBuffered(true);
@@ -180,7 +180,10 @@ void TfrmMain::edtNameChange(TComponent*)
     lblCodes->SetCaption("");
     if (!dbConnection->Connected())
         return;
-    _SetStatement(SearchStatement(edtName->Text()));
+    _SetStatement(SearchStatement(edtName->Text(), fNameOrder));
+    // Rows added or renamed since (by an update run or another program) get their keys first.
+    if (fNameOrder == NameOrder::Keyed && !dbConnection->Database().ReadOnly())
+        RefreshNameKeys(dbConnection->Database());
     // Opened before the list is cleared: a failing statement leaves the list as it was.
     dbQuery->Open();
     lvRecievers->Items().Clear();

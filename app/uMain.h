@@ -3,6 +3,7 @@
 // operations.
 #pragma once
 
+#include "app/ReceiverBase.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DataComponents.h"
 #include "platform/ui/FileDialogs.h"
@@ -97,6 +98,7 @@ private:
     void _SetStatement(const Statement& statement);
 
     std::filesystem::path fBaseFolder;
+    NameOrder fNameOrder = NameOrder::Keyed;
 };
 
 // The classes the stored definition names.

@@ -48,12 +48,12 @@ void Run(db::Query& query, const app::Statement& statement)
     query.Open();
 }
 
-int Search(db::Connection& base, const std::vector<std::string>& args)
+int Search(db::Connection& base, app::NameOrder order, const std::vector<std::string>& args)
 {
     if (args.size() > 1)
         throw UsageError("search takes at most one prefix");
     db::Query query(&base);
-    Run(query, app::SearchStatement(args.empty() ? std::string() : args[0]));
+    Run(query, app::SearchStatement(args.empty() ? std::string() : args[0], order));
     const int id = query.FieldIndex(app::kIdField), name = query.FieldIndex(app::kNameField);
     std::string out;
     for (; !query.Eof(); query.Next()) {
@@ -171,7 +171,7 @@ int Init(const std::string& path, const std::vector<std::string>& scripts)
     base.Open(path, db::OpenMode::Create);
     try {
         base.Execute(sql);
-        app::CheckReceiverBase(base);
+        app::PrepareReceiverBase(base); // complete, with every name key
     } catch (...) {
         // A half-made base is worse than none.
         base.Close();
@@ -217,12 +217,12 @@ int main(int argc, char** argv)
         if (command == "apply")
             document = ReadUpdate(args);
         db::Connection base;
-        app::OpenReceiverBase(base, path);
+        const app::NameOrder order = app::OpenReceiverBase(base, path);
         if (command == "fetch")
             document = xml::Document::Parse(app::DownloadFile(app::UpdateEndpoint()) + "\r\n");
         if (command == "apply" || command == "fetch")
             return Apply(base, document);
-        return command == "search" ? Search(base, args) : Show(base, args);
+        return command == "search" ? Search(base, order, args) : Show(base, args);
     } catch (const UsageError& e) {
         std::fprintf(stderr, "vorlinctl: %s\n%s", e.what(), kUsage);
         return 2;

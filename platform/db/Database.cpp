@@ -67,8 +67,8 @@ Connection::~Connection() { Close(); }
 void Connection::Open(const std::string& path, OpenMode mode)
 {
     Close();
-    int flags = SQLITE_OPEN_READWRITE;
-    if (mode == OpenMode::Existing) {
+    int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (mode != OpenMode::Create) {
         CheckDatabaseFile(path);
     } else {
         struct stat info {};
@@ -89,6 +89,8 @@ void Connection::Open(const std::string& path, OpenMode mode)
     fDb = db;
     fPath = path;
 }
+
+bool Connection::ReadOnly() const { return fDb && sqlite3_db_readonly(fDb, "main") == 1; }
 
 void Connection::Close()
 {

@@ -23,8 +23,9 @@ public:
 };
 
 enum class OpenMode {
-    Existing, // read-write; a missing file is an error, never created
-    Create    // a new file; an existing one is an error, never overwritten
+    Existing, // read-write where the file allows it; a missing file is an error, never created
+    Create,   // a new file; an existing one is an error, never overwritten
+    ReadOnly  // an existing file, never written
 };
 
 class Connection {
@@ -46,6 +47,9 @@ public:
     // Runs statements without parameters or rows (a script of several is allowed).
     void Execute(const std::string& script);
     bool HasTable(const std::string& name);
+    // True when the file cannot be written (opened read-only, or a file
+    // that only allows reading).
+    bool ReadOnly() const;
     int64_t LastInsertId() const;
 
     sqlite3* Handle() const { return fDb; }

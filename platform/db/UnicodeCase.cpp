@@ -5,6 +5,7 @@
 #include <unicode/utf8.h>
 
 #include <string>
+#include <vector>
 
 namespace vorlin::db {
 
@@ -27,9 +28,21 @@ UChar32 NextRaw(std::string_view s, int32_t& at)
     return c < 0 ? 0xFFFD : c;
 }
 
+constexpr UChar32 kLastCodePoint = 0x10FFFF;
+
+void AppendUtf8(std::string& out, UChar32 c)
+{
+    uint8_t buffer[U8_MAX_LENGTH];
+    int32_t length = 0;
+    UBool unused = false;
+    U8_APPEND(buffer, length, U8_MAX_LENGTH, c, unused);
+    (void)unused; // a code point always fits
+    out.append(reinterpret_cast<const char*>(buffer), size_t(length));
+}
+
 // Folded code points in sort order. Cyrillic ё sorts right after е, as
 // Russian dictionaries have it, not after я where its code point lies.
-uint32_t SortKey(UChar32 folded)
+uint32_t SortWeight(UChar32 folded)
 {
     constexpr UChar32 kIe = 0x0435, kIo = 0x0451;
     return folded == kIo ? uint32_t(kIe) * 2 + 1 : uint32_t(folded) * 2;
@@ -60,6 +73,13 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
     sqlite3_result_int(context, LikeNoCase(ArgText(argv[0]), ArgText(argv[1]), escape) ? 1 : 0);
 }
 
+void SortKeyFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    // A missing name gets the empty key, so that its row is never asked again.
+    const std::string key = vorlin::db::SortKey(ArgText(argv[0]));
+    sqlite3_result_text(context, key.data(), int(key.size()), SQLITE_TRANSIENT);
+}
+
 int CollateNoCase(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return CompareNoCase(std::string_view(static_cast<const char*>(a), size_t(lengthA)),
@@ -85,7 +105,7 @@ int CompareNoCase(std::string_view a, std::string_view b)
             ++i, ++j;
             continue;
         }
-        uint32_t ka = SortKey(NextFolded(a, i)), kb = SortKey(NextFolded(b, j));
+        uint32_t ka = SortWeight(NextFolded(a, i)), kb = SortWeight(NextFolded(b, j));
         if (ka != kb)
             return ka < kb ? -1 : 1;
     }
@@ -144,15 +164,44 @@ std::string FoldCase(std::string_view text)
     std::string out;
     out.reserve(text.size());
     int32_t at = 0;
+    while (at < int32_t(text.size()))
+        AppendUtf8(out, NextFolded(text, at));
+    return out;
+}
+
+std::string SortKey(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 4);
+    int32_t at = 0;
     while (at < int32_t(text.size())) {
-        UChar32 c = NextFolded(text, at);
-        uint8_t buffer[U8_MAX_LENGTH];
-        int32_t length = 0;
-        UBool unused = false;
-        U8_APPEND(buffer, length, U8_MAX_LENGTH, c, unused);
-        (void)unused; // a folded code point always fits
-        out.append(reinterpret_cast<const char*>(buffer), size_t(length));
+        const UChar32 c = NextFolded(text, at);
+        if (c == 0x0451) { // ё
+            AppendUtf8(out, 0x0435);
+            AppendUtf8(out, kLastCodePoint);
+        } else {
+            AppendUtf8(out, c);
+        }
     }
+    return out;
+}
+
+std::string PastPrefix(std::string_view key)
+{
+    std::vector<UChar32> points;
+    int32_t at = 0;
+    while (at < int32_t(key.size()))
+        points.push_back(NextRaw(key, at));
+    // Code points that cannot grow go; the last that can is the one to raise.
+    while (!points.empty() && points.back() == kLastCodePoint)
+        points.pop_back();
+    if (points.empty())
+        return {};
+    UChar32& last = points.back();
+    last = last == 0xD7FF ? 0xE000 : last + 1; // surrogates are no characters
+    std::string out;
+    for (UChar32 c : points)
+        AppendUtf8(out, c);
     return out;
 }
 
@@ -162,6 +211,7 @@ void RegisterUnicodeCase(sqlite3* db)
     sqlite3_create_collation_v2(db, "UNICODE_NOCASE", SQLITE_UTF8, nullptr, CollateNoCase, nullptr);
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "vorlin_sort_key", 1, flags, nullptr, SortKeyFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace vorlin::db

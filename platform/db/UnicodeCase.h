@@ -17,8 +17,17 @@ int CompareNoCase(std::string_view a, std::string_view b);
 bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape = 0);
 // The text folded to one case, in UTF-8.
 std::string FoldCase(std::string_view text);
+// A text whose plain byte order is CompareNoCase's order, for a column that
+// any SQLite program can index: the folded text, with ё written as е and
+// the highest code point, so that it sorts right after е.
+std::string SortKey(std::string_view text);
+// The smallest text above every text that begins with the sort key; empty
+// when there is none.
+std::string PastPrefix(std::string_view key);
 
-// Registers collation UNICODE_NOCASE and replaces like() on the connection.
+// Registers collation UNICODE_NOCASE, replaces like() and adds
+// vorlin_sort_key() on the connection: for Vorlin's own statements only,
+// never for a base's schema, which other programs must be able to read.
 void RegisterUnicodeCase(sqlite3* db);
 
 } // namespace vorlin::db

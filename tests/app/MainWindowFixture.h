@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdio>
 
 void RegisterEmbeddedDefinitions();
 
@@ -37,6 +38,24 @@ inline void WriteBase(const fs::path& path, const std::vector<Receiver>& receive
         insert.SetParam("c", r.Codes);
         insert.Execute();
     }
+}
+
+// The stock sqlite3 shell on a base: its output, or a failure with what it said.
+inline std::string SqliteShell(const fs::path& base, const std::string& sql)
+{
+    const fs::path script = base.string() + ".sql";
+    std::ofstream(script, std::ios::trunc) << sql;
+    const std::string command = "sqlite3 -batch '" + base.string() + "' < '" + script.string() + "' 2>&1";
+    std::string out;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        const int status = ::pclose(p);
+        EXPECT_EQ(status, 0) << sql << "\n" << out;
+    }
+    fs::remove(script);
+    return out;
 }
 
 class MainWindowTest : public ui::testing::UiTest {

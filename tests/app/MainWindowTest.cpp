@@ -268,6 +268,19 @@ TEST_F(MainWindowTest, AnyFolderNameReachesTheBase)
     folder = parent;
 }
 
+TEST_F(MainWindowTest, RowsThatAnotherProgramWritesAreFoundAtTheNextKeystroke)
+{
+    MakeBase({{"Apple 1", "a"}});
+    ShowMain();
+    SqliteShell(BasePath(), "INSERT INTO vorlins (reciever_name, reciever_codes) VALUES ('Ёлка Новая', 'x');\n"
+                            "UPDATE vorlins SET reciever_name = 'Aпельсин' WHERE reciever_name = 'Apple 1';\n");
+    Search("ёЛ");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Ёлка Новая"});
+    Search("");
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Aпельсин", "Ёлка Новая"}));
+    EXPECT_TRUE(Boxes.empty());
+}
+
 TEST_F(MainWindowTest, AFileThatIsNoReceiverBaseIsReported)
 {
     struct Case {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace vorlin::db {
 namespace {
 
@@ -28,10 +31,43 @@ TEST(UnicodeCase, ComparesWithoutRegardToCase)
         {"abc", "ab", 1},
         {"Straße", "STRASSE", 1}, // simple folding keeps one character for one
     };
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
     for (const Case& c : cases) {
-        int got = CompareNoCase(c.a, c.b);
-        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(sign(CompareNoCase(c.a, c.b)), c.sign) << c.a << " vs " << c.b;
+        // Sort keys compared byte by byte give the same order, for any SQLite program's index.
+        EXPECT_EQ(sign(SortKey(c.a).compare(SortKey(c.b))), c.sign) << "keys of " << c.a << " vs " << c.b;
     }
+}
+
+TEST(UnicodeCase, SortKeysOrderLikeTheCollationAndBoundPrefixes)
+{
+    const std::vector<std::string> names = {"", "a", "ab", "Ab c", "abd", "B", "é", "Zz", "\xFF", "е", "еж", "ЕЯ",
+                                            "ё", "Ёа", "ёлка", "ЁЯ", "ж", "я", "Σ", "\xF4\x8F\xBF\xBF", "\xF0\x9F\x98\x80"};
+    for (const std::string& a : names)
+        for (const std::string& b : names) {
+            const int byCollation = CompareNoCase(a, b), byKey = SortKey(a).compare(SortKey(b));
+            EXPECT_EQ((byCollation > 0) - (byCollation < 0), (byKey > 0) - (byKey < 0)) << a << " vs " << b;
+        }
+    // Every key that begins with a prefix's key lies in [key, PastPrefix(key)); others do not.
+    struct Case {
+        const char* Prefix;
+        const char* Past; // empty: no upper bound
+    } cases[] = {
+        {"ab", "ac"},
+        {"Е", "ж"},
+        {"ё", "ж"}, // the key "е" plus the last code point: nothing to raise there
+        {"z\xF4\x8F\xBF\xBF", "{"},
+        {"\xF4\x8F\xBF\xBF", ""},
+        {"\xED\x9F\xBF", "\xEE\x80\x80"}, // U+D7FF steps over the surrogates
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PastPrefix(SortKey(c.Prefix)), c.Past) << c.Prefix;
+    for (const std::string& name : names)
+        for (const char* prefix : {"a", "е", "ё", "Ё"}) {
+            const std::string key = SortKey(name), low = SortKey(prefix), high = PastPrefix(low);
+            const bool inRange = key >= low && (high.empty() || key < high);
+            EXPECT_EQ(inRange, key.compare(0, low.size(), low) == 0) << name << " / " << prefix;
+        }
 }
 
 TEST(UnicodeCase, LikeMatchesWildcardsAndIgnoresCase)
