@@ -1,12 +1,66 @@
 #include "platform/net/Http.h"
 
+// The functions are called through pointers (below), which the type checks
+// of curl's macros cannot see through.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
+
+#include <dlfcn.h>
 
 #include <memory>
 
 namespace vorlin::net {
 
 namespace {
+
+// libcurl is loaded on the first download, not at program start: with the
+// TLS, Kerberos and LDAP libraries it pulls in, linking it would cost every
+// start of the program (and of every vorlinctl command) about 10 ms.
+struct Curl {
+    CURLcode (*GlobalInit)(long) = nullptr;
+    CURL* (*EasyInit)() = nullptr;
+    CURLcode (*EasySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*EasyPerform)(CURL*) = nullptr;
+    CURLcode (*EasyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    const char* (*EasyStrerror)(CURLcode) = nullptr;
+    void (*EasyCleanup)(CURL*) = nullptr;
+    curl_slist* (*SlistAppend)(curl_slist*, const char*) = nullptr;
+    void (*SlistFreeAll)(curl_slist*) = nullptr;
+};
+
+template <typename F>
+bool Resolve(void* library, const char* name, F& function)
+{
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+// The loaded and initialised library, or null when it cannot be had.
+const Curl* Library()
+{
+    static const Curl* loaded = []() -> const Curl* {
+        void* library = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+            if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
+                break;
+        if (!library)
+            return nullptr;
+        static Curl c;
+        const bool all = Resolve(library, "curl_global_init", c.GlobalInit)
+                         && Resolve(library, "curl_easy_init", c.EasyInit)
+                         && Resolve(library, "curl_easy_setopt", c.EasySetopt)
+                         && Resolve(library, "curl_easy_perform", c.EasyPerform)
+                         && Resolve(library, "curl_easy_getinfo", c.EasyGetinfo)
+                         && Resolve(library, "curl_easy_strerror", c.EasyStrerror)
+                         && Resolve(library, "curl_easy_cleanup", c.EasyCleanup)
+                         && Resolve(library, "curl_slist_append", c.SlistAppend)
+                         && Resolve(library, "curl_slist_free_all", c.SlistFreeAll);
+        if (!all || c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            return nullptr;
+        return &c;
+    }();
+    return loaded;
+}
 
 struct Body {
     std::string Bytes;
@@ -26,19 +80,14 @@ size_t Append(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-bool Started()
-{
-    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return ok;
-}
-
 } // namespace
 
 std::string Get(const std::string& url, const GetOptions& options)
 {
-    if (!Started())
-        throw HttpError(HttpFailure::Start, "The HTTP client could not start.");
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    const Curl* lib = Library();
+    if (!lib)
+        throw HttpError(HttpFailure::Start, "The HTTP client (libcurl) could not be loaded.");
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->EasyInit(), lib->EasyCleanup);
     if (!curl)
         throw HttpError(HttpFailure::Start, "The HTTP client could not start.");
     CURL* c = curl.get();
@@ -47,30 +96,30 @@ std::string Get(const std::string& url, const GetOptions& options)
     char reason[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     if (options.BypassCaches) {
-        headers = curl_slist_append(headers, "Cache-Control: no-cache");
-        headers = curl_slist_append(headers, "Pragma: no-cache");
+        headers = lib->SlistAppend(headers, "Cache-Control: no-cache");
+        headers = lib->SlistAppend(headers, "Pragma: no-cache");
     }
-    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, curl_slist_free_all);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, options.UserAgent.c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, options.StallSeconds);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.MaxBytes));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, reason);
-    const CURLcode rc = curl_easy_perform(c);
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, lib->SlistFreeAll);
+    lib->EasySetopt(c, CURLOPT_URL, url.c_str());
+    lib->EasySetopt(c, CURLOPT_HTTPGET, 1L);
+    lib->EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->EasySetopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->EasySetopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->EasySetopt(c, CURLOPT_MAXREDIRS, 5L);
+    lib->EasySetopt(c, CURLOPT_USERAGENT, options.UserAgent.c_str());
+    lib->EasySetopt(c, CURLOPT_HTTPHEADER, headers);
+    lib->EasySetopt(c, CURLOPT_CONNECTTIMEOUT, options.ConnectTimeoutSeconds);
+    lib->EasySetopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    lib->EasySetopt(c, CURLOPT_LOW_SPEED_TIME, options.StallSeconds);
+    lib->EasySetopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(options.MaxBytes));
+    lib->EasySetopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib->EasySetopt(c, CURLOPT_WRITEFUNCTION, Append);
+    lib->EasySetopt(c, CURLOPT_WRITEDATA, &body);
+    lib->EasySetopt(c, CURLOPT_ERRORBUFFER, reason);
+    const CURLcode rc = lib->EasyPerform(c);
     long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    const std::string why = reason[0] ? reason : curl_easy_strerror(rc);
+    lib->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const std::string why = reason[0] ? reason : lib->EasyStrerror(rc);
     if (body.TooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         throw HttpError(HttpFailure::TooLarge, why, status);
     if (rc != CURLE_OK)
