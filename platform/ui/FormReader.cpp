@@ -4,6 +4,8 @@
 #include "platform/ui/Controls.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <strings.h>
 
@@ -228,7 +230,8 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         if (decimal && digits.find_first_of(".eE") != std::string_view::npos) {
             // Independent of the locale: "." is the decimal separator.
             auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v->Real);
-            if (error != std::errc() || end != text.data() + text.size())
+            // Whole numbers are read from reals too: one past 64 bits is no number of ours.
+            if (error != std::errc() || end != text.data() + text.size() || !(std::fabs(v->Real) < 9.2e18))
                 throw FormReadError(v->Line, "expected a number but found '" + text + "'");
             v->IsReal = true;
             v->Number = int64_t(v->Real);
@@ -242,8 +245,11 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         } catch (...) {
             throw FormReadError(v->Line, "expected a number but found '" + text + "'");
         }
-        if (negative)
+        if (negative) {
+            if (v->Number == std::numeric_limits<int64_t>::min())
+                throw FormReadError(v->Line, "expected a number but found '" + text + "'");
             v->Number = -v->Number;
+        }
         v->Type = Value::Kind::Number;
     } else if (kind == Tok::String) {
         v->Type = Value::Kind::String;

@@ -106,6 +106,9 @@ int32_t MarginBottom(const TsMaskData& m);
 // Where the picture of a state lies: ImageCount cells side by side in R
 // (the state clamped to them), each as high as R without its mask rows.
 Rect StateCellOf(const TsMaskData& m, int32_t state);
+// A mask type as read: negative values (and values past 16 bits) make no
+// sense as a number of mask rows; they become 0 (no mask) as in the "#" form.
+inline int16_t MaskTypeFrom(int64_t value) { return int16_t(value < 0 || value > 32767 ? 0 : value); }
 // WL = width div (count * 3), WT = height div ((masktype + 1) * 3), WR = WL, WB = WT.
 void ComputeMargins(TsMaskData& m);
 

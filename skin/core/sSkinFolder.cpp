@@ -95,7 +95,7 @@ bool OwnImageForm(TsMaskData& m, const std::string& value, const std::string& fo
     m.OwnImage = std::move(image);
     m.R = {0, 0, m.OwnImage->Width(), m.OwnImage->Height()};
     m.ImageCount = int16_t(count);
-    m.MaskType = int16_t(maskType);
+    m.MaskType = MaskTypeFrom(maskType);
     m.ImgType = TcvImgType(std::clamp(imgType, 0, 2));
     if (words < 5) {
         ComputeMargins(m);

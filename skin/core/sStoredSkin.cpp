@@ -190,7 +190,7 @@ void LoadStoredMasks(TsSkinRecords& records, const TsStoredSkin& skin, const TsS
         m.SectionName = UpperCase(item.SectionName);
         m.PropertyName = UpperCase(item.PropertyName);
         m.ImageCount = int16_t(item.ImageCount);
-        m.MaskType = int16_t(item.MaskType);
+        m.MaskType = MaskTypeFrom(item.MaskType);
         if (m.ImageCount == 0) {
             m.MaskType = 1;
             m.ImageCount = 3;
