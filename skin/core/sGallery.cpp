@@ -9,6 +9,7 @@ namespace {
 constexpr int32_t kLabelWidth = 170;
 constexpr int32_t kGap = 12;
 constexpr int32_t kRowHeight = 76;
+constexpr int32_t kGlyphRowHeight = 30;
 constexpr gfx::Size kSizes[2] = {{64, 24}, {150, 60}};
 const char* const kStates[3] = {"normal", "hot", "pressed"};
 
@@ -27,8 +28,19 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
     int32_t rows = 0;
     for (const TsGeneralData& g : sections)
         rows += !g.SectionName.empty();
+    std::vector<const TsMaskData*> glyphs;
+    int32_t glyphRows = 0;
+    auto glyphRowHeight = [&](const TsMaskData& m) {
+        const gfx::Size cell = manager.StateImageSize(int32_t(&m - manager.Records().Masks.data()));
+        return std::max(kGlyphRowHeight, 2 * (cell.Height + 6) + 6);
+    };
+    for (const TsMaskData& m : manager.Records().Masks)
+        if (m.ImgType == TcvImgType::itisaGlyph) {
+            glyphs.push_back(&m);
+            glyphRows += glyphRowHeight(m);
+        }
     const int32_t width = kLabelWidth + 3 * (kSizes[0].Width + kGap) + 3 * (kSizes[1].Width + kGap) + kGap;
-    const int32_t height = 30 + rows * kRowHeight;
+    const int32_t height = 30 + rows * kRowHeight + 30 + glyphRows;
     Bitmap page(width, height);
     Checkers(page);
     gfx::DeviceContext dc(&page);
@@ -74,9 +86,44 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
                 PaintWholeSection(&manager, int32_t(i), g.SectionName, parent, control, r.TopLeft(), state);
                 gfx::DeviceContext from(&control);
                 dc.BitBlt(r, from, {0, 0});
+                // A caption in the section's text colour for the state, to judge it by.
+                const int32_t ink = state ? g.HotFontColor[0] : g.FontColor[0];
+                if (ink != -1) {
+                    dc.SetFont(small);
+                    dc.SetTextColor(gfx::ColorToRGB(Color(ink)));
+                    Rect caption = r;
+                    dc.DrawText(size ? "Text Текст" : "Aa Жж", caption, gfx::DT_SINGLELINE | gfx::DT_CENTER | gfx::DT_VCENTER);
+                }
                 x += kSizes[size].Width + kGap;
             }
         y += kRowHeight;
+    }
+    // The pictures drawn as they are (marks, caption buttons, arrows), each
+    // state over the window's colour, once as they are and once twice as large.
+    dc.SetFont(bold);
+    dc.SetTextColor(gfx::MakeColor(20, 20, 30));
+    Rect heading{8, y + 6, width - 8, y + 26};
+    dc.DrawText("Pictures, each state over the window's colour (and twice as large)", heading, gfx::DT_SINGLELINE);
+    y += 30;
+    const int32_t formIndex = manager.FindSection("FORM");
+    const Color backdrop = formIndex >= 0 ? gfx::ColorToRGB(sections[size_t(formIndex)].Color) : manager.GlobalColor();
+    for (const TsMaskData* m : glyphs) {
+        dc.SetFont(small);
+        dc.SetTextColor(gfx::MakeColor(20, 20, 30));
+        Rect label{8, y + 4, kLabelWidth - 8, y + 20};
+        dc.DrawText(m->SectionName + "." + m->PropertyName, label, gfx::DT_SINGLELINE);
+        const gfx::Size cell = manager.StateImageSize(int32_t(m - manager.Records().Masks.data()));
+        const int32_t count = std::clamp<int32_t>(m->ImageCount, 1, 3);
+        Bitmap strip(std::max(1, count * (cell.Width + 6) + 6), std::max(1, cell.Height + 6));
+        strip.Fill(backdrop);
+        for (int32_t state = 0; state < count; ++state)
+            DrawSkinImage(strip, {6 + state * (cell.Width + 6), 3}, state, *m, 1);
+        gfx::DeviceContext from(&strip);
+        const Rect once = Rect::FromSize(kLabelWidth, y + 2, strip.Width(), strip.Height());
+        dc.BitBlt(once, from, {0, 0});
+        const Rect twice = Rect::FromSize(once.Right + kGap, y + 2, strip.Width() * 2, strip.Height() * 2);
+        dc.StretchBlt(twice, from, strip.Bounds());
+        y += glyphRowHeight(*m);
     }
     return page;
 }

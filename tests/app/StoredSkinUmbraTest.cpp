@@ -35,7 +35,12 @@ TEST_F(MainWindowTest, TheWindowStartsWithTheStoredSkinLoaded)
     const skin::TsGeneralData& button = r.Sections[size_t(manager->FindSection("BUTTON"))];
     EXPECT_EQ(button.Color, 15724527u);
     EXPECT_EQ(button.GradientPercent, 100);
-    EXPECT_EQ(button.GradientData, "16772573;9272687;50;0;0;9272687;0;4;0;0;0;0;43;0;0;0;0;0;0;0");
+    // One soft vertical band: the glossy top over a black half is gone.
+    const skin::TsGradArray bands = skin::ParseGradientData(button.GradientData);
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].Percent, 100);
+    EXPECT_EQ(bands[0].Mode, 0);
+    EXPECT_GT(gfx::RedOf(bands[0].Color2) + gfx::GreenOf(bands[0].Color2) + gfx::BlueOf(bands[0].Color2), 120);
     EXPECT_TRUE(button.FadingEnabled);
     EXPECT_EQ(button.FadingIterations, 20);
     EXPECT_EQ(button.FontColor, (skin::TsFontColorArray{16777215, -1, 8026746, -1, -1}));

@@ -392,7 +392,8 @@ TEST_F(SkinManagerTest, TheShippedFolderSkinsLoadWithEveryValueForm)
             EXPECT_EQ(m.Records().Masks[size_t(i)].ImgType, f.type) << name << " " << f.section;
             EXPECT_EQ(bool(m.Records().Masks[size_t(i)].OwnImage), f.own) << name << " " << f.section;
         }
-        EXPECT_EQ(m.StateImageSize(m.FindMaskDirect("GLOBALINFO", "BICONCLOSE")), (gfx::Size{19, 8}));
+        // The close face's own picture: three states in a row, the masks below them.
+        EXPECT_EQ(m.StateImageSize(m.FindMaskDirect("GLOBALINFO", "BICONCLOSE")), (gfx::Size{43, 20}));
         // Inherited values: the tab at the bottom takes the top one's border through its parent.
         EXPECT_GE(m.FindMask(m.FindSection("TABBOTTOM"), "TABBOTTOM", "BORDERSMASK"), 0) << name;
         std::vector<std::string> names;
