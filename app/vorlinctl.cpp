@@ -6,8 +6,9 @@
 //   vorlinctl [--db PATH] init SCRIPT...    a new base from SQL scripts
 //   vorlinctl [--db PATH] apply FILE|-      applies an update file
 //   vorlinctl [--db PATH] fetch             applies the update endpoint's document
-//   vorlinctl skin-gallery [--skin NAME] [--skins DIR] OUT.png
-//                                           every section of a skin, rendered
+//   vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png
+//                                           every section and picture of a skin (or
+//                                           only those named), rendered
 // apply and fetch print, a line each, what the window shows in message boxes.
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
@@ -34,7 +35,7 @@ constexpr const char* kUsage =
     "       vorlinctl [--db PATH] init SCRIPT...\n"
     "       vorlinctl [--db PATH] apply FILE|-\n"
     "       vorlinctl [--db PATH] fetch\n"
-    "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] OUT.png\n"
+    "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
     "The base is db.mdb beside vorlinctl unless --db names another.\n";
 
 struct UsageError : std::runtime_error {
@@ -111,18 +112,24 @@ xml::Document ReadUpdate(const std::vector<std::string>& args)
 int SkinGallery(std::vector<std::string> args)
 {
     std::string name, output;
+    std::vector<std::string> only;
     while (!args.empty()) {
-        if ((args[0] == "--skin" || args[0] == "--skins") && args.size() >= 2) {
-            if (args[0] == "--skin")
+        if ((args[0] == "--skin" || args[0] == "--skins" || args[0] == "--only") && args.size() >= 2) {
+            if (args[0] == "--skin") {
                 name = args[1];
-            else // relative to where vorlinctl runs, not to its own folder
+            } else if (args[0] == "--only") {
+                std::istringstream names(args[1]);
+                for (std::string n; std::getline(names, n, ',');)
+                    only.push_back(n);
+            } else { // relative to where vorlinctl runs, not to its own folder
                 ::setenv("VORLIN_SKIN_DIR", std::filesystem::absolute(args[1]).string().c_str(), 1);
+            }
             args.erase(args.begin(), args.begin() + 2);
         } else if (output.empty() && args[0].rfind("--", 0) != 0) {
             output = args[0];
             args.erase(args.begin());
         } else {
-            throw UsageError("skin-gallery takes --skin NAME, --skins DIR and one output file");
+            throw UsageError("skin-gallery takes --skin NAME, --skins DIR, --only NAME,... and one output file");
         }
     }
     if (output.empty())
@@ -146,7 +153,7 @@ int SkinGallery(std::vector<std::string> args)
             std::fprintf(stderr, "vorlinctl: there is no skin named %s.\n", name.c_str());
             status = 1;
         } else {
-            gfx::WritePngFile(output, skin::RenderSkinGallery(*manager));
+            gfx::WritePngFile(output, skin::RenderSkinGallery(*manager, only));
         }
     }
     win::Shutdown();

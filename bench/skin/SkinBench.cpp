@@ -201,6 +201,24 @@ struct UmbraSession {
     Bitmap parent;
 };
 
+// The shipped stored skin itself, loaded again (as a skin change to it does) and recoloured.
+void BM_LoadUmbra(benchmark::State& state)
+{
+    UmbraSession s;
+    for (auto _ : state)
+        s.manager->SetSkinName("Umbra (internal)");
+}
+BENCHMARK(BM_LoadUmbra)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeHueOfUmbra(benchmark::State& state)
+{
+    UmbraSession s;
+    int32_t hue = 0;
+    for (auto _ : state)
+        s.manager->SetHueOffset(hue = (hue + 37) % 360);
+}
+BENCHMARK(BM_ChangeHueOfUmbra)->Unit(benchmark::kMillisecond);
+
 void BM_PaintButtonSection(benchmark::State& state)
 {
     UmbraSession s;

@@ -2,6 +2,8 @@
 
 #include "skin/core/sSkinPaint.h"
 
+#include <algorithm>
+
 namespace vorlin::skin {
 
 namespace {
@@ -22,12 +24,16 @@ void Checkers(Bitmap& b)
 
 } // namespace
 
-Bitmap RenderSkinGallery(const TsSkinManager& manager)
+Bitmap RenderSkinGallery(const TsSkinManager& manager, const std::vector<std::string>& only)
 {
+    auto wanted = [&](const std::string& name, const std::string& alsoAs) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end()
+               || (!alsoAs.empty() && std::find(only.begin(), only.end(), alsoAs) != only.end());
+    };
     const auto& sections = manager.Records().Sections;
     int32_t rows = 0;
     for (const TsGeneralData& g : sections)
-        rows += !g.SectionName.empty();
+        rows += !g.SectionName.empty() && wanted(g.SectionName, "");
     std::vector<const TsMaskData*> glyphs;
     int32_t glyphRows = 0;
     auto glyphRowHeight = [&](const TsMaskData& m) {
@@ -35,7 +41,7 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
         return std::max(kGlyphRowHeight, 2 * (cell.Height + 6) + 6);
     };
     for (const TsMaskData& m : manager.Records().Masks)
-        if (m.ImgType == TcvImgType::itisaGlyph) {
+        if (m.ImgType == TcvImgType::itisaGlyph && wanted(m.PropertyName, m.SectionName + "." + m.PropertyName)) {
             glyphs.push_back(&m);
             glyphRows += glyphRowHeight(m);
         }
@@ -66,7 +72,7 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager)
     int32_t y = 30;
     for (size_t i = 0; i < sections.size(); ++i) {
         const TsGeneralData& g = sections[i];
-        if (g.SectionName.empty())
+        if (g.SectionName.empty() || !wanted(g.SectionName, ""))
             continue;
         dc.SetFont(bold);
         dc.SetTextColor(gfx::MakeColor(20, 20, 30));

@@ -8,6 +8,8 @@
 
 namespace vorlin::skin {
 
-Bitmap RenderSkinGallery(const TsSkinManager& manager);
+// With names given, only the sections of those names and the pictures
+// whose property (or "SECTION.PROPERTY") is named.
+Bitmap RenderSkinGallery(const TsSkinManager& manager, const std::vector<std::string>& only = {});
 
 } // namespace vorlin::skin

@@ -398,8 +398,10 @@ struct Pictures {
             GlyphRow(M(), r, cw, ch, 3, p.Title, [&](Canvas& c, int s) {
                 const bool close = symbol == Symbol::Close;
                 if (s > 0) {
-                    const Color body = close ? (s == 1 ? p.Danger : Darker(p.Danger, 0.25))
-                                             : (s == 1 ? Lighter(p.Title, 0.22) : Darker(p.Title, 0.25));
+                    // On a light caption a face under the mouse darkens; on a dark one it lightens.
+                    const Color hover = Luminous() ? Darker(p.Title, 0.08) : Lighter(p.Title, 0.22);
+                    const Color down = Darker(p.Title, Luminous() ? 0.16 : 0.25);
+                    const Color body = close ? (s == 1 ? p.Danger : Darker(p.Danger, 0.25)) : (s == 1 ? hover : down);
                     c.RoundedRect(0.5, 0.5, cw - 1, ch - 1, 4);
                     c.Fill(body);
                     if (p.Frame > 1) {
