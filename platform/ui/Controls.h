@@ -295,6 +295,7 @@ private:
     void _UpdateMouseControl(gfx::Point client);
 
     HWND fHandle;
+    bool fCreatingHandle = false;
     std::vector<TControl*> fControls; // children in z-order, bottom first
     std::vector<TWinControl*> fTabList;
     bool fTabStop = false;

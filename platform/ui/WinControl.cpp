@@ -146,9 +146,19 @@ void TWinControl::CreateWnd()
 
 void TWinControl::CreateHandle()
 {
-    if (fHandle)
+    // Making the window may make the parent's first (its parameters name
+    // the parent's window), and the parent then makes its children's: this
+    // one is skipped there rather than made twice.
+    if (fHandle || fCreatingHandle)
         return;
-    CreateWnd();
+    fCreatingHandle = true;
+    try {
+        CreateWnd();
+    } catch (...) {
+        fCreatingHandle = false;
+        throw;
+    }
+    fCreatingHandle = false;
     // Children get their windows with the parent's, bottom first.
     for (TControl* child : fControls)
         if (auto* w = dynamic_cast<TWinControl*>(child))
