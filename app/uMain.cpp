@@ -7,6 +7,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormReader.h"
 #include "platform/win/Window.h"
+#include "skin/controls/sButton.h"
 #include "skin/core/sSkinManager.h"
 
 #include <map>
@@ -302,6 +303,7 @@ void RegisterMainWindowClasses()
     RegisterDialogComponents();
     RegisterDataComponents();
     skin::RegisterSkinManager();
+    skin::RegisterSkinnedButtons();
 }
 
 } // namespace vorlin::app

@@ -75,6 +75,9 @@ public:
 protected:
     void Paint() override;
     void Click() override;
+    // Held down by the mouse (not Down).
+    bool Pressing() const { return fPressing; }
+    void SetPressing(bool v) { fPressing = v; }
 
 private:
     int32_t fGroupIndex = 0;

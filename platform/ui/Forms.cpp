@@ -325,6 +325,19 @@ void TCustomForm::SetActiveControl(TWinControl* control)
         control->SetFocus();
 }
 
+void TCustomForm::SetActiveControlQuietly(TWinControl* control)
+{
+    fActiveControl = control;
+    std::function<void(TWinControl&)> tell = [&](TWinControl& container) {
+        for (TControl* c : std::vector<TControl*>(container.Controls())) {
+            c->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
+            if (auto* inner = dynamic_cast<TWinControl*>(c))
+                tell(*inner);
+        }
+    };
+    tell(*this);
+}
+
 void TCustomForm::Notification(TComponent* component, Operation operation)
 {
     TWinControl::Notification(component, operation);

@@ -80,7 +80,9 @@ public:
     void SetMenu(TMainMenu* menu);
     TWinControl* ActiveControl() const { return fActiveControl; }
     void SetActiveControl(TWinControl* control);
-    void SetActiveControlQuietly(TWinControl* control) { fActiveControl = control; }
+    // The focus came to a control of the form: it becomes the active one,
+    // and every control of the form is told (CM_FOCUSCHANGED, the control in LParam).
+    void SetActiveControlQuietly(TWinControl* control);
     TCanvas& Canvas() { return fCanvas; }
 
     bool Showing() const override;

@@ -13,18 +13,17 @@ using win::WPARAM;
 
 namespace {
 
-// Sends a command through the control's message entry and answers its LParam.
-LPARAM Ask(ui::TControl* control, uint32_t command)
+LPARAM ManagerParam(const TsSkinManager* m) { return LPARAM(reinterpret_cast<intptr_t>(m)); }
+const TsSkinManager* ManagerOf(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
+
+} // namespace
+
+LPARAM AskCommand(ui::TControl* control, uint32_t command)
 {
     ui::TMessage ask{SM_CORVCMD, WPARAM(CommandWParam(command)), 0, 0};
     control->WindowProc(ask);
     return ask.LParam;
 }
-
-LPARAM ManagerParam(const TsSkinManager* m) { return LPARAM(reinterpret_cast<intptr_t>(m)); }
-const TsSkinManager* ManagerOf(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
-
-} // namespace
 
 std::string DefaultSectionOfKind(int32_t kind)
 {
@@ -253,7 +252,7 @@ bool TsCommonData::IsUpdating() const
         return Updating;
     if (Updating || !OwnerControl->Parent())
         return true;
-    return Ask(OwnerControl->Parent(), AC_MUSTREPAINT) != 0;
+    return AskCommand(OwnerControl->Parent(), AC_MUSTREPAINT) != 0;
 }
 
 bool TsCommonData::IsHot() const
@@ -287,7 +286,7 @@ bool TsCommonData::IsTransparent() const
     // Over a parent window, what shows through is whatever the parent shows:
     // only a parent with more than a plain colour keeps the control transparent.
     if (result && OwnerControl && OwnerControl->Parent() && OwnerControl->Parent()->HandleAllocated())
-        result = Ask(OwnerControl->Parent(), AC_HASRICHBACKGROUND) != 0;
+        result = AskCommand(OwnerControl->Parent(), AC_HASRICHBACKGROUND) != 0;
     return result;
 }
 

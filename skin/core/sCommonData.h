@@ -15,6 +15,10 @@ enum ControlKind : int32_t {
     kindSpeedButton = 92, kindButton = 93, kindBitBtn = 94, kindTreeView = 96, kindProvider = 224, kindAdapted = 227
 };
 
+// Sends a skin command through the control's message entry and answers
+// what it wrote into the message's LParam (the answer of commands 10 and 11).
+win::LPARAM AskCommand(ui::TControl* control, uint32_t command);
+
 // The section a kind paints with when none is set; empty for kinds that use their class name.
 std::string DefaultSectionOfKind(int32_t kind);
 // Containers (51 to 74, 110, 141 to 161) never turn hot under the mouse.

@@ -203,4 +203,21 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
     SharedCacheAnswer() = {};
 }
 
+TsControlText ControlTextOf(const TsCommonData& data)
+{
+    TsControlText text;
+    if (const ui::TControl* control = data.OwnerControl) {
+        text.Font = control->Font()->Description();
+        text.FontColor = gfx::ColorToRGB(control->Font()->FontColor());
+    }
+    text.CustomFont = data.CustomFont();
+    text.SectionName = data.SkinSection();
+    if (const TsGeneralData* s = data.Section()) {
+        auto colours = [](const TsFontColorArray& a) { return TsFontColors{a[0], a[1], a[2], a[3], a[4]}; };
+        text.Normal = colours(s->FontColor);
+        text.Hot = colours(s->HotFontColor);
+    }
+    return text;
+}
+
 } // namespace vorlin::skin

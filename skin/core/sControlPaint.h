@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/core/sCommonData.h"
+#include "skin/core/sSkinDraw.h"
 #include "skin/core/sSkinPaint.h"
 
 namespace vorlin::skin {
@@ -28,6 +29,10 @@ void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners);
 // children (moved by dx, dy) that paint themselves over it.
 void CopyCacheToDC(ui::TControl& control, TsCommonData& data, Point source, int32_t dx, int32_t dy, bool refreshFirst,
                    gfx::DeviceContext& dc, const Rect& target);
+
+// What WriteTextEx needs to draw a skinned control's caption: its font and
+// colour, and its section's text colours when the section is valid.
+TsControlText ControlTextOf(const TsCommonData& data);
 
 // Paints the container's windowless children over its cache into the
 // context, each at its place plus offset.

@@ -1,0 +1,318 @@
+#include "skin/controls/sPushButton.h"
+
+#include "platform/ui/Forms.h"
+#include "skin/core/sControlPaint.h"
+
+namespace vorlin::skin {
+
+using win::LPARAM;
+using win::WPARAM;
+
+namespace {
+
+// Mouse events in the order of AnimatEvents.
+enum AnimEvent { evEnter = 0, evLeave = 1, evDown = 2, evUp = 3 };
+
+const TsSkinManager* ManagerIn(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
+
+} // namespace
+
+TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, int32_t kind) : fButton(button), fData(&button, true)
+{
+    fData.ControlKind = kind;
+}
+
+TsPushButtonSkin::~TsPushButtonSkin() { StopFade(fFade, fData); }
+
+bool TsPushButtonSkin::_MouseOver() const
+{
+    if (!fButton.HandleAllocated())
+        return false;
+    return fButton.ClientRect().Contains(win::ScreenToClient(fButton.HandleValue(), win::GetCursorPos()));
+}
+
+int32_t TsPushButtonSkin::State() const
+{
+    const bool held = (win::GetKeyState(win::VK_LBUTTON) & 0x8000) != 0;
+    if ((fPressed || Down) && (_MouseOver() || !held))
+        return 2;
+    if (fData.IsHot() || DefaultActive || (fButton.HasState(ui::csDesigning) && fButton.Default()))
+        return 1;
+    return 0;
+}
+
+void TsPushButtonSkin::Loaded()
+{
+    DefaultActive = fButton.Default();
+    fData.AfterLoad();
+}
+
+void TsPushButtonSkin::SetDown(bool v)
+{
+    if (v == Down)
+        return;
+    Down = v;
+    fPressed = v;
+    _Repaint();
+}
+
+void TsPushButtonSkin::_Repaint()
+{
+    fData.BackgroundChanged = true;
+    fButton.Repaint();
+}
+
+void TsPushButtonSkin::_ChangePaint(int32_t event, bool fast)
+{
+    ChangePaint(fFade, fData, fast, 1, EventAnimates(AnimatEvents, event));
+}
+
+void TsPushButtonSkin::ComposeCache()
+{
+    fData.PrepareCache();
+    Bitmap& cache = *fData.CacheBitmap;
+    const TsParentCacheInfo parent = fData.GetParentCache();
+    const int32_t state = State();
+    const Point offset{fButton.Left(), fButton.Top()};
+    SetParentColours(fData, parent);
+    const TsSkinManager* manager = fData.EffectiveManager();
+    PaintSectionBackground(fData.SectionIndex, fData.SkinSection(), parent, kKeyColor, fData.HotPatternIndex,
+                           fData.PatternIndex, manager, cache, offset, cache.Bounds(), state != 0);
+    fRegionBuilt = fRegionNeeded;
+    if (fRegionNeeded)
+        fRegion = gfx::Region(cache.Bounds());
+    const bool hasBorder = manager && manager->IsMaskIndexValid(fData.BorderMaskIndex);
+    auto border = [&] {
+        if (!hasBorder)
+            return;
+        gfx::Region region;
+        PaintBorderAndRegion(cache, region, true, state, manager->Records().Masks[size_t(fData.BorderMaskIndex)]);
+        if (fRegionNeeded)
+            fRegion = region;
+    };
+    const bool borderLast = BorderOverFace();
+    if (!borderLast)
+        border();
+    if (DrawFace)
+        DrawFace(cache, state);
+    if (borderLast)
+        border();
+    if (!fButton.Enabled()) {
+        SharedColorAnswer() = kKeyColor;
+        const TsParentCacheInfo again = fData.GetParentCache();
+        PaintDisabled(cache, DisabledKind, fButton.Parent() ? gfx::ColorToRGB(fButton.Parent()->GetColor()) : 0, offset,
+                      again);
+    }
+    if (AfterCompose)
+        AfterCompose(cache);
+    ResetParentColours();
+    fData.BackgroundChanged = false;
+}
+
+void TsPushButtonSkin::PaintTo(gfx::DeviceContext& dc)
+{
+    fData.Updating = fData.IsUpdating();
+    if (fData.Updating || (fFade && fFade->Direction() != 0))
+        return;
+    ui::TWinControl* parent = fButton.Parent();
+    fData.PartlyHidden = parent && !parent->ClientRect().Contains(fButton.BoundsRect());
+    if (!fData.BackgroundChanged && !fData.PartlyHidden && parent)
+        fData.BackgroundChanged = AskCommand(parent, AC_ISPARTLYHIDDEN) != 0;
+    if (fData.BackgroundChanged && !fData.DependsOnParent)
+        ComposeCache();
+    const Bitmap& cache = *fData.CacheBitmap;
+    if (cache.IsEmpty())
+        return;
+    gfx::DeviceContext from(const_cast<Bitmap*>(&cache));
+    if (fRegionNeeded && fRegionBuilt && fButton.HandleAllocated()) {
+        // The corner blocks first, so that the new shape never shows the old picture.
+        const TsSkinManager* manager = fData.EffectiveManager();
+        if (manager && manager->IsMaskIndexValid(fData.BorderMaskIndex)) {
+            const TsMaskData& mask = manager->Records().Masks[size_t(fData.BorderMaskIndex)];
+            const int32_t l = MarginLeft(mask), r = MarginRight(mask), t = MarginTop(mask), b = MarginBottom(mask);
+            const int32_t w = cache.Width(), h = cache.Height();
+            for (const Rect& corner : {Rect{0, 0, l, t}, Rect{w - r, 0, w, t}, Rect{0, h - b, l, h}, Rect{w - r, h - b, w, h}})
+                dc.BitBlt(corner, from, corner.TopLeft());
+        }
+        if (!fButton.HasState(ui::csDesigning))
+            win::SetWindowRgn(fButton.HandleValue(), fRegion, false);
+        fRegionNeeded = fRegionBuilt = false;
+    }
+    dc.BitBlt(cache.Bounds(), from, {0, 0});
+}
+
+void TsPushButtonSkin::FocusMovedTo(ui::TControl* control)
+{
+    if (!fButton.Default() || !Skinned())
+        return;
+    const bool active = dynamic_cast<const TsSkinnedButton*>(control) ? control == &fButton : true;
+    if (active != DefaultActive) {
+        DefaultActive = active;
+        _Repaint();
+    }
+}
+
+bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
+{
+    if (m.Msg == SM_CORVCMD) {
+        const uint32_t command = CommandOf(m.WParam);
+        const bool own = ManagerIn(m.LParam) == fData.EffectiveManager();
+        switch (command) {
+        case AC_SETNEWSKIN:
+            if (own) {
+                StopFade(fFade, fData);
+                fRegionNeeded = true;
+                fData.HandleMessage(m);
+            }
+            return true;
+        case AC_REMOVESKIN:
+            if (own) {
+                StopFade(fFade, fData);
+                fData.HandleMessage(m);
+                if (fButton.HandleAllocated())
+                    win::SetWindowRgn(fButton.HandleValue(), std::nullopt, true);
+                fButton.Repaint();
+            }
+            return true;
+        case AC_REFRESH:
+            if (own) {
+                StopFade(fFade, fData);
+                fData.HandleMessage(m);
+                fRegionNeeded = true;
+                _Repaint();
+            }
+            return true;
+        case AC_CTRLHANDLED: m.Result = 1; return true;
+        case AC_STOPFADING:
+            StopFade(fFade, fData);
+            fButton.Repaint();
+            return true;
+        case AC_PREPARECACHE: ComposeCache(); return true;
+        case AC_PAINTFADESTEP:
+            m.Result = 0; // the fade paints its step
+            return true;
+        case AC_CHILDCHANGED:
+            if (Skinned() && fData.IsUpdating()) {
+                fData.Updating = false;
+                fButton.Repaint();
+            }
+            return true;
+        case AC_SETDEPENDSONPARENT:
+            fData.HandleMessage(m);
+            if (Skinned() && fData.DependsOnParent)
+                ComposeCache();
+            return true;
+        default: return fData.HandleMessage(m);
+        }
+    }
+    if (!Skinned()) {
+        fData.HandleMessage(m);
+        return false;
+    }
+    const bool designing = fButton.HasState(ui::csDesigning);
+    switch (m.Msg) {
+    case win::WM_MOVE:
+        fData.HandleMessage(m);
+        if (const TsGeneralData* s = fData.Section())
+            if (s->Transparency > 0 || (s->HotTransparency > 0 && State() != 0))
+                _Repaint();
+        return false;
+    case win::WM_SIZE:
+    case win::WM_WINDOWPOSCHANGED:
+        fRegionNeeded = true;
+        fData.BackgroundChanged = true;
+        fData.HandleMessage(m);
+        return false;
+    case win::WM_SETFOCUS:
+        fData.HandleMessage(m);
+        if (fButton.Enabled() && !designing)
+            _ChangePaint(evEnter, false);
+        return false;
+    case win::WM_KILLFOCUS:
+        fPressed = false;
+        fData.HandleMessage(m);
+        if (fButton.Enabled()) {
+            StopFade(fFade, fData);
+            fRegionNeeded = true;
+            _Repaint();
+        }
+        return false;
+    case win::WM_ENABLE:
+        return true; // the skin draws the disabled look
+    case win::WM_ERASEBKGND:
+    case win::WM_UPDATEUISTATE: m.Result = 1; return true;
+    case win::WM_KEYDOWN:
+        if (m.WParam == win::VK_SPACE && fButton.Enabled() && fButton.Focused()) {
+            StopFade(fFade, fData);
+            fPressed = true;
+            fRegionNeeded = true;
+            _Repaint();
+        }
+        return false;
+    case win::WM_KEYUP:
+        if (m.WParam == win::VK_SPACE && fPressed) {
+            fPressed = false;
+            _Repaint(); // the button clicks in its own handling
+        }
+        return false;
+    case ui::CM_ENABLEDCHANGED:
+        fData.HandleMessage(m);
+        fData.Updating = false;
+        fData.Invalidate();
+        return false;
+    case ui::CM_TEXTCHANGED:
+    case ui::CM_VISIBLECHANGED:
+        _Repaint();
+        return false;
+    case ui::CM_FONTCHANGED:
+        fData.Updating = false;
+        fData.Invalidate();
+        return false;
+    case ui::CM_FOCUSCHANGED:
+        FocusMovedTo(reinterpret_cast<ui::TControl*>(m.LParam));
+        return false;
+    case ui::CM_MOUSEENTER:
+    case ui::CM_MOUSELEAVE: {
+        if (!fButton.Enabled() || designing)
+            return false;
+        const bool enter = m.Msg == ui::CM_MOUSEENTER;
+        if (enter == fData.MouseAbove)
+            return false;
+        fData.HandleMessage(m);
+        fRegionNeeded = true;
+        _ChangePaint(enter ? evEnter : evLeave, false);
+        return false;
+    }
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+        if (fButton.Enabled() && !designing) {
+            fPressed = true;
+            fWasOver = true;
+            fData.Updating = fData.IsUpdating();
+            _ChangePaint(evDown, true);
+        }
+        return false;
+    case win::WM_MOUSEMOVE:
+        // Dragged off while pressed the button shows up, and down again when back.
+        if (fPressed && win::GetCapture() == fButton.HandleValue()) {
+            const bool over = fButton.ClientRect().Contains(win::PointFromLParam(m.LParam));
+            if (over != fWasOver) {
+                fWasOver = over;
+                _Repaint();
+            }
+        }
+        return false;
+    case win::WM_LBUTTONUP:
+        if (fFade && fFade->Direction() != 0) {
+            StopFade(fFade, fData);
+            fButton.Repaint();
+        }
+        fPressed = false;
+        fRegionNeeded = true;
+        _ChangePaint(evUp, true);
+        return false;
+    default: return fData.HandleMessage(m);
+    }
+}
+
+} // namespace vorlin::skin
