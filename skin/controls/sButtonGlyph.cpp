@@ -153,26 +153,53 @@ Rect SpeedButtonCaptionRect(const ButtonFace& f, int32_t dropDown, int32_t textO
 
 namespace {
 
-// A 24-bit copy of a cell of the glyph, and the colour that is transparent in it.
-Bitmap GlyphCell(const ButtonGlyph& g, int32_t cell, Color& transparent)
+// A cell of the glyph as 24-bit pixels: the glyph itself where it already
+// is such a picture (no copy), else a copy; and its transparent colour.
+struct GlyphCellView {
+    const Bitmap* Picture = nullptr;
+    Rect Cell; // inclusive, in Picture
+    Bitmap Own;
+    Color Transparent = kKeyColor;
+
+    // A copy of its own, to be changed (made grey).
+    Bitmap& Writable()
+    {
+        if (Picture != &Own) {
+            Bitmap copy(Cell.Width() + 1, Cell.Height() + 1);
+            gfx::DeviceContext to(&copy), from(const_cast<Bitmap*>(Picture));
+            to.BitBlt(copy.Bounds(), from, Cell.TopLeft());
+            Own = std::move(copy);
+            Picture = &Own;
+            Cell = {0, 0, Own.Width() - 1, Own.Height() - 1};
+        }
+        return Own;
+    }
+};
+
+GlyphCellView CellOf(const ButtonGlyph& g, int32_t cell)
 {
+    GlyphCellView v;
     const gfx::Size size = GlyphSize(g);
-    Bitmap out(size.Width, size.Height);
     if (g.FromGlyph()) {
-        Bitmap glyph = *g.Glyph;
-        glyph.SetFormat(gfx::PixelFormat::Bpp24);
-        transparent = glyph.GetPixel(0, glyph.Height() - 1); // the bottom-left pixel, as stored glyphs have it
-        for (int32_t y = 0; y < size.Height; ++y)
-            for (int32_t x = 0; x < size.Width; ++x)
-                out.SetPixel(x, y, glyph.GetPixel(cell * size.Width + x, y));
-        return out;
+        v.Transparent = g.Glyph->GetPixel(0, g.Glyph->Height() - 1); // the bottom-left pixel, as stored glyphs have it
+        if (g.Glyph->Format() == gfx::PixelFormat::Bpp24) {
+            v.Picture = g.Glyph;
+        } else {
+            v.Own = *g.Glyph;
+            v.Own.SetFormat(gfx::PixelFormat::Bpp24);
+            v.Picture = &v.Own;
+        }
+        v.Cell = {cell * size.Width, 0, (cell + 1) * size.Width - 1, size.Height - 1};
+        return v;
     }
     // An image list's image over the key colour, which is then the transparent one.
-    transparent = kKeyColor;
-    out.Fill(kKeyColor);
-    gfx::DeviceContext dc(&out);
+    v.Own = Bitmap(size.Width, size.Height);
+    v.Own.Fill(kKeyColor);
+    gfx::DeviceContext dc(&v.Own);
     g.Images->Draw(dc, 0, 0, g.ImageIndex, true);
-    return out;
+    v.Picture = &v.Own;
+    v.Cell = {0, 0, size.Width - 1, size.Height - 1};
+    return v;
 }
 
 } // namespace
@@ -182,18 +209,20 @@ void DrawButtonGlyph(Bitmap& cache, gfx::Point at, const ButtonGlyph& g, bool en
     if (!g.FromGlyph() && !g.FromImages())
         return;
     const int32_t cells = g.FromGlyph() ? g.NumGlyphs : 1;
-    Color transparent = kKeyColor;
-    auto copy = [&](const Bitmap& cell) { CopyTransparent(cache, cell, at.X, at.Y, transparent); };
-    auto blend = [&](const Bitmap& cell, double ratio) {
-        BlendBitmapByRatio(cache, at.X, at.Y, transparent, ratio, {0, 0, cell.Width() - 1, cell.Height() - 1}, cell);
+    auto copy = [&](const GlyphCellView& v) {
+        CopyTransparentRect(cache, *v.Picture, at.X, at.Y, v.Transparent, v.Cell);
+    };
+    auto blend = [&](const GlyphCellView& v, double ratio) {
+        BlendBitmapByRatio(cache, at.X, at.Y, v.Transparent, ratio, v.Cell, *v.Picture);
     };
     if (cells == 1) {
-        Bitmap cell = GlyphCell(g, 0, transparent);
+        GlyphCellView cell = CellOf(g, 0);
         auto grey = [&] {
+            Bitmap& b = cell.Writable();
             if (g.FromGlyph())
-                GrayscaleBitmap(cell);
+                GrayscaleBitmap(b);
             else // the image list's glyph keeps its transparent colour
-                GrayscaleExceptKey(cell, g.KeyBottomLeft ? cell.GetPixel(0, cell.Height() - 1) : cell.GetPixel(0, 0));
+                GrayscaleExceptKey(b, g.KeyBottomLeft ? b.GetPixel(0, b.Height() - 1) : b.GetPixel(0, 0));
         };
         if (enabled) {
             if (!active && g.Grayed)
@@ -212,10 +241,10 @@ void DrawButtonGlyph(Bitmap& cache, gfx::Point at, const ButtonGlyph& g, bool en
         }
     } else if (cells == 2) {
         if (!enabled) {
-            copy(GlyphCell(g, 1, transparent));
+            copy(CellOf(g, 1));
             return;
         }
-        Bitmap first = GlyphCell(g, 0, transparent);
+        const GlyphCellView first = CellOf(g, 0);
         if (!active && g.Blend > 0)
             blend(first, g.Blend / 100.0);
         else

@@ -1,5 +1,7 @@
 #include "skin/core/sGraphUtils.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -238,17 +240,26 @@ void CopyTransparentRect(Bitmap& destination, const Bitmap& source, int32_t x, i
 {
     if (destination.Format() != gfx::PixelFormat::Bpp24 || source.Format() != gfx::PixelFormat::Bpp24)
         return;
+    // The columns inside both bitmaps, then runs of pixels that are not the key, copied whole.
+    const int32_t x0 = std::max({r.Left, 0, r.Left - x});
+    const int32_t x1 = std::min({r.Right + 1, source.Width(), destination.Width() - x + r.Left});
+    if (x1 <= x0)
+        return;
     for (int32_t sy = std::max(r.Top, 0); sy <= r.Bottom && sy < source.Height(); ++sy) {
         const int32_t dy = y + sy - r.Top;
         if (dy < 0 || dy >= destination.Height())
             continue;
         const uint8_t* s = source.Row(sy);
-        uint8_t* d = destination.Row(dy);
-        for (int32_t sx = std::max(r.Left, 0); sx <= r.Right && sx < source.Width(); ++sx) {
-            const int32_t dx = x + sx - r.Left;
-            if (dx < 0 || dx >= destination.Width() || SameRgb(s + sx * 3, key))
-                continue;
-            std::copy_n(s + sx * 3, 3, d + dx * 3);
+        uint8_t* d = destination.Row(dy) + (x - r.Left) * 3;
+        int32_t run = -1;
+        for (int32_t sx = x0; sx <= x1; ++sx) {
+            const bool keyed = sx == x1 || SameRgb(s + sx * 3, key);
+            if (keyed && run >= 0) {
+                std::memcpy(d + run * 3, s + run * 3, size_t(sx - run) * 3);
+                run = -1;
+            } else if (!keyed && run < 0) {
+                run = sx;
+            }
         }
     }
 }
@@ -313,8 +324,10 @@ void MaskBlend(Bitmap& destination, Point at, const Bitmap& image, const Rect& i
             for (size_t i = 0; i < n; ++i)
                 d[i] = MaskBlendChannelLight(d[i], s[i], m[i]);
         } else {
+            // MaskBlendChannel without its clamp, which this blend never needs
+            // (the result lies between image and destination): it vectorises.
             for (size_t i = 0; i < n; ++i)
-                d[i] = MaskBlendChannel(d[i], s[i], m[i]);
+                d[i] = uint8_t((int32_t(s[i]) * 256 + (int32_t(d[i]) - int32_t(s[i])) * int32_t(m[i])) >> 8);
         }
     }
 }

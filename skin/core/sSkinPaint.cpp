@@ -3,6 +3,7 @@
 #include "skin/core/sSkinDraw.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorlin::skin {
 
@@ -113,6 +114,35 @@ void TilePiece(const Piece& p, bool vertical, bool horizontal, Lay lay)
             lay(p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x), std::min(p.SrcH, p.To.Bottom - y), x, y);
 }
 
+// A masked piece tiled over its place through its mask. A piece tiled
+// along rows is first repeated into one strip as wide as its place, so that
+// each band of tiles is a few long rows rather than many short ones.
+void MaskTilePiece(Bitmap& bitmap, const Piece& p, const Bitmap& source, int32_t ch, bool vertical, bool horizontal)
+{
+    if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+        return;
+    if (!horizontal || p.To.Width() <= p.SrcW) {
+        TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
+            MaskBlend(bitmap, {x, y}, source, {sx, sy, sx + w, sy + h}, source, {sx, sy + ch});
+        });
+        return;
+    }
+    const int32_t width = p.To.Width(), h = std::min(p.SrcH, std::max(0, source.Height() - ch - p.SrcY));
+    if (h <= 0 || p.SrcX < 0 || p.SrcY < 0 || p.SrcX + p.SrcW > source.Width())
+        return;
+    Bitmap strip(width, 2 * h);
+    for (int32_t r = 0; r < h; ++r)
+        for (int32_t half = 0; half < 2; ++half) {
+            const uint8_t* from = source.Row(p.SrcY + r + half * ch) + p.SrcX * 3;
+            uint8_t* to = strip.Row(r + half * h);
+            for (int32_t x = 0; x < width; x += p.SrcW)
+                std::memcpy(to + x * 3, from, size_t(std::min(p.SrcW, width - x)) * 3);
+        }
+    const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+    for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
+        MaskBlend(bitmap, {p.To.Left, y}, strip, {0, 0, width, std::min(h, p.To.Bottom - y)}, strip, {0, h});
+}
+
 } // namespace
 
 void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool keyFromParent, int32_t state,
@@ -193,9 +223,7 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
         masked(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
     auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
         // Edges and centre have no key pixels to look at: whole rows through the mask.
-        TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
-            MaskBlend(bitmap, {x, y}, *source, {sx, sy, sx + w, sy + h}, *source, {sx, sy + ch});
-        });
+        MaskTilePiece(bitmap, p, *source, ch, vertical, horizontal);
     };
     tile(edges[0], true, false);
     tile(edges[1], true, false);
@@ -465,9 +493,14 @@ void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, 
     };
     for (const Piece& c : slices.Corners)
         lay(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
+    // Edges and centre have no key pixels to cut: whole rows, through the mask when there is one.
     auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+        if (maskedImage) {
+            MaskTilePiece(bitmap, p, *source, ch, vertical, horizontal);
+            return;
+        }
         TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
-            lay(sx, sy, w, h, x, y, false);
+            CopyPiece(bitmap, x, y, *source, sx, sy, w, h);
         });
     };
     tile(slices.Edges[0], true, false);

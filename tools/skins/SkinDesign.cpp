@@ -589,7 +589,8 @@ struct Pictures {
             const Rect r = atlas.Place(size, size);
             KeyedFrame(M(), r, fill, edge, radius, width, backdrop);
             const int margin = std::max(int(std::ceil(width)), int(radius) + 1);
-            Border(section, r, 1, 0, int(std::ceil(width)), 1, margin);
+            // A frame of one colour is a solid bar (menu lines, dividers): its centre is painted too.
+            Border(section, r, 1, 0, fill == edge ? 0 : int(std::ceil(width)), 1, margin);
         };
         const Color panel = p.Surface, low = Darker(p.Surface, 0.1);
         frame("PANEL", 9, panel, Mix(p.Border, panel, 0.3), 2, p.Frame, p.Background);

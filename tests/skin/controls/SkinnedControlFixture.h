@@ -1,0 +1,70 @@
+// Skinned controls on a form of the headless display, painted with the
+// stored skin "Umbra (internal)" read from the main window's definition.
+#pragma once
+
+#include "platform/ui/FormReader.h"
+#include "skin/core/sSkinManager.h"
+#include "tests/platform/ui/UiFixture.h"
+
+void RegisterEmbeddedDefinitions();
+
+namespace vorlin::skin::testing {
+
+class SkinnedControlTest : public ui::testing::UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        RegisterEmbeddedDefinitions();
+        RegisterSkinManager();
+        manager = std::make_unique<TsSkinManager>(nullptr);
+        // The manager's part of the window's definition is all these tests need.
+        const std::string_view definition = ui::FindDefinition("frmMain");
+        const size_t start = definition.find("  object sSkinManager1: TsSkinManager");
+        const size_t end = definition.find("\n  end\n", start);
+        std::string text(definition.substr(start, end + 7 - start));
+        text.replace(text.find("object sSkinManager1"), 20, "object M");
+        ui::ReadComponent(*manager, text);
+        ASSERT_TRUE(manager->SkinData().Loaded);
+        form = new ui::TForm(App.get());
+        form->SetBounds(100, 100, 400, 300);
+        App->AddForm(form);
+    }
+    void TearDown() override
+    {
+        delete form;
+        manager.reset();
+        UiTest::TearDown();
+    }
+
+    template <typename T>
+    T* Add(gfx::Rect bounds)
+    {
+        auto* c = new T(form);
+        c->SetParent(form);
+        c->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+        return c;
+    }
+
+    void Mouse(display::EventKind kind, ui::TControl* control, gfx::Point at)
+    {
+        display::Event e;
+        e.Kind = kind;
+        e.Position = control->ClientToScreen(at);
+        Screen->Inject(e);
+        App->ProcessMessages();
+    }
+    void KeyEvent(display::EventKind kind, uint32_t vk)
+    {
+        display::Event e;
+        e.Kind = kind;
+        e.Key = vk;
+        Screen->Inject(e);
+        App->ProcessMessages();
+    }
+
+    std::unique_ptr<TsSkinManager> manager;
+    ui::TForm* form = nullptr;
+};
+
+} // namespace vorlin::skin::testing
