@@ -54,6 +54,9 @@ std::filesystem::path ExecutableFolder();
 // db.mdb in the program's folder.
 std::filesystem::path DefaultBasePath();
 
+// The statements that make a new, empty receiver base (resources/base/schema.sql).
+std::string_view ReceiverSchema();
+
 // Raises when the open base has no receiver table.
 void CheckReceiverBase(db::Connection& connection);
 // Checks the base, sets how it is written (a write-ahead log, synced at

@@ -1,5 +1,6 @@
 #include "app/uMain.h"
 
+#include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
 #include "app/Links.h"
@@ -121,6 +122,8 @@ void TfrmMain::FormShow(TComponent*)
 
     // The path is quoted so that no character of a folder name can end it.
     const std::filesystem::path base = BaseFolder() / kBaseFileName;
+    if (db::IsAccessFile(base.string()))
+        _OfferConversion(base);
     dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(base.string())
                                       + ";Persist Security Info=False");
     dbConnection->Open();
@@ -139,6 +142,29 @@ void TfrmMain::FormShow(TComponent*)
     dbQuery->Open();
     _FillReceivers();
     lvRecievers->SetDoubleBuffered(true);
+}
+
+void TfrmMain::_OfferConversion(const std::filesystem::path& base)
+{
+    namespace fs = std::filesystem;
+    const fs::path keep = FreeName(base, ".access");
+    const std::string question = "The receiver base '" + base.string()
+                                 + "' is a Microsoft Access file of the older program. Convert it into a Vorlin base "
+                                   "now?\r\n\r\nThe Access file is kept beside it as '"
+                                 + keep.filename().string() + "'.";
+    if (MessageBox(question, Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    std::error_code ec;
+    fs::rename(base, keep, ec);
+    if (ec)
+        throw Exception("Cannot rename '" + base.string() + "' to '" + keep.string() + "': " + ec.message() + ".");
+    try {
+        ImportAccessBase(keep, base, fConversionColumns);
+    } catch (...) {
+        // The import leaves nothing at the base's name: the Access file goes back.
+        fs::rename(keep, base, ec);
+        throw;
+    }
 }
 
 void TfrmMain::FormMouseDown(TComponent*, TMouseButton, uint32_t, int32_t, int32_t)

@@ -3,6 +3,7 @@
 // operations.
 #pragma once
 
+#include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DataComponents.h"
@@ -33,6 +34,8 @@ public:
 
     // Where db.mdb is looked for; the program's own folder unless set.
     void SetBaseFolder(std::filesystem::path folder) { fBaseFolder = std::move(folder); }
+    // The Access table and columns an Access db.mdb is converted from (the older program's, unless set).
+    void SetConversionColumns(ImportColumns columns) { fConversionColumns = std::move(columns); }
     std::filesystem::path BaseFolder() const;
 
     // Event handlers, bound by name from the stored definition.
@@ -88,6 +91,8 @@ public:
     TOpenDialog* OpenFile;
 
 private:
+    // db.mdb is an Access file: asks whether to convert it, and does.
+    void _OfferConversion(const std::filesystem::path& base);
     // Appends a journal row from the fields, with this id and operation.
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.
@@ -99,6 +104,7 @@ private:
 
     std::filesystem::path fBaseFolder;
     NameOrder fNameOrder = NameOrder::Keyed;
+    ImportColumns fConversionColumns;
 };
 
 // The classes the stored definition names.

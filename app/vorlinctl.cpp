@@ -4,12 +4,15 @@
 //   vorlinctl [--db PATH] search [PREFIX]   id, a tab and name per receiver
 //   vorlinctl [--db PATH] show ID           that receiver's codes
 //   vorlinctl [--db PATH] init SCRIPT...    a new base from SQL scripts
+//   vorlinctl [--db PATH] import ACCESS.mdb [--table T] [--id C] [--name C] [--codes C]
+//                                           a new base from an Access file's table
 //   vorlinctl [--db PATH] apply FILE|-      applies an update file
 //   vorlinctl [--db PATH] fetch             applies the update endpoint's document
 //   vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png
 //                                           every section and picture of a skin (or
 //                                           only those named), rendered
 // apply and fetch print, a line each, what the window shows in message boxes.
+#include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
 #include "app/uMain.h"
@@ -33,6 +36,7 @@ constexpr const char* kUsage =
     "usage: vorlinctl [--db PATH] search [PREFIX]\n"
     "       vorlinctl [--db PATH] show ID\n"
     "       vorlinctl [--db PATH] init SCRIPT...\n"
+    "       vorlinctl [--db PATH] import ACCESS.mdb [--table T] [--id C] [--name C] [--codes C]\n"
     "       vorlinctl [--db PATH] apply FILE|-\n"
     "       vorlinctl [--db PATH] fetch\n"
     "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
@@ -160,6 +164,36 @@ int SkinGallery(std::vector<std::string> args)
     return status;
 }
 
+int Import(const std::string& path, std::vector<std::string> args)
+{
+    app::ImportColumns columns;
+    std::string access;
+    while (!args.empty()) {
+        const std::string& a = args[0];
+        std::string* target = a == "--table" ? &columns.Table
+                              : a == "--id"   ? &columns.Id
+                              : a == "--name" ? &columns.Name
+                              : a == "--codes" ? &columns.Codes
+                                               : nullptr;
+        if (target) {
+            if (args.size() < 2)
+                throw UsageError(a + " needs a name");
+            *target = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+        } else if (access.empty() && a.rfind("--", 0) != 0) {
+            access = a;
+            args.erase(args.begin());
+        } else {
+            throw UsageError("import takes one Access file and --table, --id, --name, --codes");
+        }
+    }
+    if (access.empty())
+        throw UsageError("import needs the Access file");
+    const int64_t count = app::ImportAccessBase(access, path, columns);
+    std::printf("Imported %lld receivers from %s.\n", static_cast<long long>(count), access.c_str());
+    return 0;
+}
+
 int Init(const std::string& path, const std::vector<std::string>& scripts)
 {
     if (scripts.empty())
@@ -215,6 +249,8 @@ int main(int argc, char** argv)
             path = app::DefaultBasePath().string();
         if (command == "init")
             return Init(path, args);
+        if (command == "import")
+            return Import(path, args);
         if (command != "search" && command != "show" && command != "apply" && command != "fetch")
             throw UsageError("unknown command " + command);
         if (command == "fetch" && !args.empty())

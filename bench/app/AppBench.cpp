@@ -1,8 +1,11 @@
 // The main window over a generated base of 100,000 receivers on the headless
 // display: one search keystroke (the query and the list rebuilt from it) for
 // prefixes of 0 to 3 letters, the same statement in SQLite alone for
-// reference, and the show step of a picked receiver.
+// reference, and the show step of a picked receiver. Then the import of an
+// Access base: writing the rows read (all of ours) and reading the small Jet
+// file of the tests (the rest is the library's).
 #include "GeneratedBase.h"
+#include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "app/uMain.h"
 #include "platform/display/HeadlessDisplay.h"
@@ -114,6 +117,45 @@ void BM_ReadMainWindow(benchmark::State& state)
     win::Shutdown();
 }
 BENCHMARK(BM_ReadMainWindow)->Unit(benchmark::kMillisecond);
+
+// The write half of an import: 100,000 rows with ids into a new base,
+// search keys included.
+void BM_WriteImportedBase(benchmark::State& state)
+{
+    std::vector<db::JetFile::Row> rows;
+    {
+        db::Connection generated;
+        OpenReceiverBase(generated, BaseFolder() / kBaseFileName);
+        db::Query all(&generated);
+        all.SetSql("SELECT reciever_id, reciever_name, reciever_codes FROM vorlins");
+        for (all.Open(); !all.Eof(); all.Next())
+            rows.push_back({std::string(all.FieldText(0)), std::string(all.FieldText(1)), std::string(all.FieldText(2))});
+    }
+    const std::filesystem::path target = BaseFolder() / "imported.mdb";
+    for (auto _ : state) {
+        std::filesystem::remove(target);
+        WriteImportedBase(target, [&](const auto& onRow) {
+            for (const auto& row : rows)
+                onRow(row);
+        });
+    }
+    state.counters["rows/s"] = benchmark::Counter(double(rows.size()), benchmark::Counter::kIsIterationInvariantRate);
+    std::filesystem::remove(target);
+}
+BENCHMARK(BM_WriteImportedBase)->Unit(benchmark::kMillisecond);
+
+// The whole import of the Jet file the tests use (6 rows; mostly opening it).
+void BM_ImportAccessFixture(benchmark::State& state)
+{
+    const std::filesystem::path target = BaseFolder() / "from-access.mdb";
+    const ImportColumns columns{"DateTest", "IDCol", "ShortTextCol", "LongTextCol"};
+    for (auto _ : state) {
+        std::filesystem::remove(target);
+        ImportAccessBase(VORLIN_JET_FIXTURE, target, columns);
+    }
+    std::filesystem::remove(target);
+}
+BENCHMARK(BM_ImportAccessFixture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vorlin::db {
 
@@ -62,7 +63,12 @@ bool SameName(std::string_view a, std::string_view b)
 
 // --- Connection ---
 
-Connection::~Connection() { Close(); }
+Connection::~Connection()
+{
+    Close();
+    for (Query* q : fQueries)
+        q->fConnection = nullptr;
+}
 
 void Connection::Open(const std::string& path, OpenMode mode)
 {
@@ -94,6 +100,10 @@ bool Connection::ReadOnly() const { return fDb && sqlite3_db_readonly(fDb, "main
 
 void Connection::Close()
 {
+    for (Query* q : fQueries) {
+        q->Close();
+        q->_DropCache();
+    }
     if (fDb) {
         // Statements still open keep the handle alive until they are finalized.
         sqlite3_close_v2(fDb);
@@ -127,12 +137,37 @@ int64_t Connection::LastInsertId() const { return fDb ? sqlite3_last_insert_rowi
 
 // --- Query ---
 
-Query::~Query() { Close(); }
+Query::Query(Connection* connection) : fConnection(connection)
+{
+    if (fConnection)
+        fConnection->fQueries.push_back(this);
+}
+
+Query::~Query()
+{
+    Close();
+    _DropCache();
+    if (fConnection)
+        std::erase(fConnection->fQueries, this);
+}
+
+void Query::_DropCache()
+{
+    if (fCached)
+        sqlite3_finalize(fCached);
+    fCached = nullptr;
+    fCachedSql.clear();
+}
 
 void Query::SetConnection(Connection* connection)
 {
     Close();
+    _DropCache();
+    if (fConnection)
+        std::erase(fConnection->fQueries, this);
     fConnection = connection;
+    if (fConnection)
+        fConnection->fQueries.push_back(this);
 }
 
 Connection& Query::_Connection() const
@@ -167,10 +202,17 @@ void Query::_Prepare()
 {
     Close();
     sqlite3* db = _Connection().Handle();
-    if (sqlite3_prepare_v2(db, fSql.c_str(), int(fSql.size()), &fStatement, nullptr) != SQLITE_OK) {
-        fStatement = nullptr;
-        throw Error(sqlite3_errmsg(db));
+    // The same text as last time (a run of inserts, say) reuses the compiled statement.
+    if (fCached && fCachedSql == fSql && sqlite3_db_handle(fCached) == db) {
+        fStatement = std::exchange(fCached, nullptr);
+    } else {
+        _DropCache();
+        if (sqlite3_prepare_v2(db, fSql.c_str(), int(fSql.size()), &fStatement, nullptr) != SQLITE_OK) {
+            fStatement = nullptr;
+            throw Error(sqlite3_errmsg(db));
+        }
     }
+    fPreparedSql = fSql;
     if (!fStatement)
         throw Error("The statement is empty.");
     const int count = sqlite3_bind_parameter_count(fStatement);
@@ -230,8 +272,12 @@ void Query::Open()
 void Query::Close()
 {
     if (fStatement) {
-        sqlite3_finalize(fStatement);
-        fStatement = nullptr;
+        // Kept for the next time the same text runs; reset, it holds no lock.
+        sqlite3_reset(fStatement);
+        sqlite3_clear_bindings(fStatement);
+        _DropCache();
+        fCached = std::exchange(fStatement, nullptr);
+        fCachedSql = std::move(fPreparedSql);
     }
     fHasRow = false;
     fColumns.clear();

@@ -55,15 +55,19 @@ public:
     sqlite3* Handle() const { return fDb; }
 
 private:
+    friend class Query;
     sqlite3* fDb = nullptr;
     std::string fPath;
+    // The queries on this connection: closing it finalises their statements,
+    // so that the file is really closed.
+    std::vector<class Query*> fQueries;
 };
 
 // One statement at a time: set its text and parameters, then open it and
 // walk its rows, or execute it.
 class Query {
 public:
-    explicit Query(Connection* connection = nullptr) : fConnection(connection) {}
+    explicit Query(Connection* connection = nullptr);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -94,6 +98,7 @@ public:
     int Execute();
 
 private:
+    friend class Connection;
     struct Param {
         bool IsInt = false;
         std::string Text;
@@ -101,12 +106,16 @@ private:
     };
     void _Prepare();
     void _Step();
+    void _DropCache();
     Connection& _Connection() const;
 
     Connection* fConnection;
     std::string fSql;
     std::map<std::string, Param, std::less<>> fParams;
     sqlite3_stmt* fStatement = nullptr;
+    std::string fPreparedSql;        // the text fStatement was compiled from
+    sqlite3_stmt* fCached = nullptr; // the last statement, closed, for reuse
+    std::string fCachedSql;
     std::vector<std::string> fColumns;
     bool fHasRow = false;
 };

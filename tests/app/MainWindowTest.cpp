@@ -303,6 +303,13 @@ TEST_F(MainWindowTest, AFileThatIsNoReceiverBaseIsReported)
          },
          "is a Microsoft Access database"},
     };
+    // An Access file is first offered for conversion; declined, it is reported.
+    SetMessageBoxHook([this](const ui::MessageBoxRequest& r) {
+        if (r.Buttons.size() == 2)
+            return ui::IDNO;
+        Boxes.push_back(r);
+        return r.Buttons.front();
+    });
     for (const Case& c : cases) {
         fs::remove(BasePath());
         c.make(BasePath());

@@ -99,8 +99,8 @@ TEST_F(ShippedSkinsTest, TextIsReadableInEveryStateOfEverySectionWithText)
             }
         }
         // Labels take the skin's global text colour over the window.
-        const Bitmap form = Paint("FORM", {97, 25}, 0);
-        EXPECT_GE(ContrastRatio(manager->GlobalFontColor(), form.GetPixel(48, 12)), skin.MinContrast) << skin.Name;
+        const Bitmap surface = Paint("FORM", {97, 25}, 0);
+        EXPECT_GE(ContrastRatio(manager->GlobalFontColor(), surface.GetPixel(48, 12)), skin.MinContrast) << skin.Name;
     }
 }
 

@@ -75,4 +75,15 @@ VORLIN_UPDATE_HOST=http://127.0.0.1:1 expect_error 1 \
 "$ctl" skin-gallery "$work/gallery.png" || fail "skin-gallery of the stored skin"
 [ "$(head -c 4 "$work/gallery.png" | od -An -c | tr -d ' ')" = "211PNG" ] || fail "the gallery is no PNG"
 expect_error 1 "there is no skin named Nowhere" "$ctl" skin-gallery --skin Nowhere --skins "$work" "$work/none.png"
+# import: a new base from an Access file's table, never over an existing file.
+jet=$(dirname "$0")/../fixtures/jet/DateTestDatabase.mdb
+[ "$("$ctl" --db "$work/imported.mdb" import "$jet" --table DateTest --id IDCol --name ShortTextCol --codes LongTextCol)" \
+  = "Imported 6 receivers from $jet." ] || fail "import"
+[ "$("$ctl" --db "$work/imported.mdb" search pre)" = $'4\tPre-1000 years\n3\tPre-1900 years' ] || fail "the imported rows"
+[ "$("$ctl" --db "$work/imported.mdb" show 1)" = "Hello" ] || fail "an imported memo"
+expect_error 1 "already exists" "$ctl" --db "$work/imported.mdb" import "$jet" --table DateTest --id IDCol \
+  --name ShortTextCol --codes LongTextCol
+expect_error 1 "has no table vorlins" "$ctl" --db "$work/other.mdb" import "$jet"
+[ ! -e "$work/other.mdb" ] || fail "a failed import left a base"
+expect_error 2 "import needs the Access file" "$ctl" --db "$work/other.mdb" import
 echo "vorlinctl_test: passed"

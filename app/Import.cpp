@@ -1,0 +1,117 @@
+#include "app/Import.h"
+
+#include "app/ReceiverBase.h"
+
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vorlin::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+void RemoveBase(const fs::path& path)
+{
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        fs::remove(path.string() + suffix, ignored);
+}
+
+// Flushes a file (or a folder's entries) to disk; what was written must
+// survive a power failure once the base carries its name.
+void SyncToDisk(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw db::Error("Cannot write " + Quoted(path) + ": " + std::strerror(error) + ".");
+    }
+    ::close(fd);
+}
+
+int64_t WholeId(const std::string& text, int64_t row)
+{
+    int64_t id = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, id);
+    if (text.empty() || error != std::errc() || at != end)
+        throw db::Error("Row " + std::to_string(row) + ": the id '" + text + "' is not a whole number.");
+    return id;
+}
+
+} // namespace
+
+fs::path FreeName(const fs::path& path, const std::string& suffix)
+{
+    std::error_code ec;
+    fs::path candidate = path.string() + suffix;
+    for (int n = 1; fs::exists(candidate, ec) || fs::is_symlink(candidate, ec); ++n)
+        candidate = path.string() + suffix + "." + std::to_string(n);
+    return candidate;
+}
+
+int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
+{
+    std::error_code ec;
+    if (fs::exists(base, ec) || fs::is_symlink(base, ec))
+        throw db::Error(Quoted(base) + " already exists; an existing file is never overwritten.");
+    // Written beside the target and put in place only when whole.
+    const fs::path partial = FreeName(base, ".importing");
+    int64_t count = 0;
+    try {
+        db::Connection c;
+        c.Open(partial.string(), db::OpenMode::Create);
+        // Nobody else sees the file until it is whole, and a failure throws
+        // it away: no flush to disk until the end (SyncToDisk below).
+        c.Execute("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;");
+        c.Execute("BEGIN");
+        c.Execute(std::string(ReceiverSchema()));
+        db::Query insert(&c);
+        std::map<int64_t, int64_t> seen; // id, row
+        rows([&](const db::JetFile::Row& row) {
+            ++count;
+            const int64_t id = WholeId(row.at(0), count);
+            if (const auto [at, fresh] = seen.emplace(id, count); !fresh)
+                throw db::Error("Row " + std::to_string(count) + ": the id " + row[0] + " repeats (row "
+                                + std::to_string(at->second) + " has it).");
+            insert.SetSql("INSERT INTO vorlins (reciever_id, reciever_name, reciever_codes) VALUES (:id, :name, :codes)");
+            insert.SetParam("id", id);
+            insert.SetParam("name", row.at(1));
+            insert.SetParam("codes", row.at(2));
+            insert.Execute();
+        });
+        c.Execute("COMMIT");
+        PrepareReceiverBase(c);
+        c.Execute("PRAGMA synchronous=OFF;"); // the checkpoint on closing needs none either
+        c.Close();
+        SyncToDisk(partial);
+        // A hard link fails when the name is taken: never over a file made meanwhile.
+        if (::link(partial.c_str(), base.c_str()) != 0)
+            throw db::Error("Cannot write " + Quoted(base) + ": " + std::strerror(errno) + ".");
+        RemoveBase(partial);
+        SyncToDisk(base.parent_path().empty() ? fs::path(".") : base.parent_path());
+    } catch (...) {
+        RemoveBase(partial);
+        throw;
+    }
+    return count;
+}
+
+int64_t ImportAccessBase(const fs::path& access, const fs::path& base, const ImportColumns& columns)
+{
+    db::JetFile jet;
+    jet.Open(access.string());
+    return WriteImportedBase(base, [&](const std::function<void(const db::JetFile::Row&)>& each) {
+        jet.ReadRows(columns.Table, {columns.Id, columns.Name, columns.Codes}, each);
+    });
+}
+
+} // namespace vorlin::app

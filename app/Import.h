@@ -1,0 +1,33 @@
+// Bringing a receiver base kept in Microsoft Access over: a new SQLite base
+// with every row of the Access table, ids kept (update files name
+// receivers by id), written whole or not at all.
+#pragma once
+
+#include "platform/db/JetFile.h"
+
+#include <filesystem>
+
+namespace vorlin::app {
+
+struct ImportColumns {
+    std::string Table = "vorlins";
+    std::string Id = "reciever_id";
+    std::string Name = "reciever_name";
+    std::string Codes = "reciever_codes";
+};
+
+// Rows of id, name and codes, handed one by one to the callback given.
+using ImportSource = std::function<void(const std::function<void(const db::JetFile::Row&)>&)>;
+
+// Writes a new base at `base` from the rows: our schema, every row in one
+// transaction, then the base's search keys. Never over an existing file;
+// an id that is no whole number or repeats is an error naming the row; on
+// any error nothing is left behind. Answers the number of receivers.
+int64_t WriteImportedBase(const std::filesystem::path& base, const ImportSource& rows);
+// The same from a table of an Access file.
+int64_t ImportAccessBase(const std::filesystem::path& access, const std::filesystem::path& base,
+                         const ImportColumns& columns = {});
+// A name beside `path` that is free: path + suffix, else with .1, .2, ...
+std::filesystem::path FreeName(const std::filesystem::path& path, const std::string& suffix);
+
+} // namespace vorlin::app

@@ -1,0 +1,48 @@
+// Reading Microsoft Access (Jet 3 and Jet 4) files through mdbtools, to
+// bring a receiver base kept in Access over: tables, columns and rows as
+// UTF-8 text. Read only; every error names the file and what is wrong.
+#pragma once
+
+#include "platform/db/Database.h"
+
+#include <functional>
+#include <memory>
+
+namespace vorlin::db {
+
+// True when the file carries the Jet or ACE engine's signature.
+bool IsAccessFile(const std::string& path);
+
+class JetFile {
+public:
+    JetFile();
+    ~JetFile();
+    JetFile(const JetFile&) = delete;
+    JetFile& operator=(const JetFile&) = delete;
+
+    // Opens the file read-only: an error when it is missing, is no Access
+    // file, or its pages are damaged or cut short.
+    void Open(const std::string& path);
+    void Close();
+    const std::string& Path() const { return fPath; }
+
+    // The user tables, in the file's order.
+    std::vector<std::string> Tables();
+    // A table's columns in order; an error naming the table when there is none.
+    std::vector<std::string> Columns(const std::string& table);
+    // Every row of the table, those columns as text (Text and Memo in UTF-8,
+    // whole; numbers as their decimal text; NULL as empty), in file order.
+    using Row = std::vector<std::string>;
+    void ReadRows(const std::string& table, const std::vector<std::string>& columns,
+                  const std::function<void(const Row&)>& onRow);
+
+private:
+    struct Handle;
+    std::unique_ptr<Handle> fHandle;
+    std::string fPath;
+    // The catalogue is read once per file.
+    std::vector<std::string> fTables;
+    bool fCatalogRead = false;
+};
+
+} // namespace vorlin::db

@@ -1,0 +1,97 @@
+#include "platform/db/JetFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace vorlin::db {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixture = std::string(VORLIN_FIXTURES) + "/jet/DateTestDatabase.mdb";
+
+class JetFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path() / ("vorlin-jet-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    // The fixture's first bytes only.
+    std::string Cut(size_t bytes)
+    {
+        const fs::path path = folder / ("cut" + std::to_string(bytes) + ".mdb");
+        std::ifstream in(kFixture, std::ios::binary);
+        std::string data(bytes, '\0');
+        in.read(data.data(), std::streamsize(bytes));
+        std::ofstream(path, std::ios::binary) << data;
+        return path.string();
+    }
+    fs::path folder;
+};
+
+TEST_F(JetFileTest, ReadsTablesColumnsAndRowsAsText)
+{
+    JetFile jet;
+    jet.Open(kFixture);
+    EXPECT_TRUE(IsAccessFile(kFixture));
+    EXPECT_EQ(jet.Tables(), std::vector<std::string>{"DateTest"});
+    EXPECT_EQ(jet.Columns("datetest"),
+              (std::vector<std::string>{"IDCol", "DateTimeCol", "DateCol", "TimeCol", "LongTextCol", "ShortTextCol"}));
+    std::vector<JetFile::Row> rows;
+    jet.ReadRows("DateTest", {"IDCol", "ShortTextCol", "LongTextCol"}, [&](const JetFile::Row& r) { rows.push_back(r); });
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], (JetFile::Row{"1", "Hello", "Hello"}));
+    EXPECT_EQ(rows[1], (JetFile::Row{"2", "Year 1999", "Year 9999"}));
+}
+
+TEST_F(JetFileTest, ErrorsNameTheFileAndWhatIsWrong)
+{
+    std::ofstream(folder / "text.mdb") << "receivers, one per line";
+    struct Case {
+        std::string Path;
+        const char* Says;
+    } const opening[] = {
+        {(folder / "none.mdb").string(), "Could not find file"},
+        {(folder / "text.mdb").string(), "is not a Microsoft Access database"},
+        {Cut(137216), "ends inside a page"},      // half the file, in the middle of a page
+        {Cut(8192), "is damaged"},                // the header and one page
+    };
+    for (const Case& c : opening) {
+        try {
+            JetFile jet;
+            jet.Open(c.Path);
+            jet.ReadRows("DateTest", {"IDCol"}, [](const JetFile::Row&) {});
+            ADD_FAILURE() << c.Path << ": no error";
+        } catch (const Error& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.Says), std::string::npos) << c.Path << ": " << text;
+            EXPECT_NE(text.find(fs::path(c.Path).filename().string()), std::string::npos) << text;
+        }
+    }
+    // Half the file, cut at a page: the pages it points to past the end are missing.
+    try {
+        JetFile jet;
+        jet.Open(Cut(131072));
+        jet.ReadRows("DateTest", {"IDCol"}, [](const JetFile::Row&) {});
+        ADD_FAILURE() << "a file cut at a page read without error";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("is damaged"), std::string::npos) << e.what();
+    }
+    JetFile jet;
+    jet.Open(kFixture);
+    EXPECT_THROW(jet.Columns("vorlins"), Error);
+    try {
+        jet.ReadRows("DateTest", {"IDCol", "reciever_name"}, [](const JetFile::Row&) {});
+        ADD_FAILURE() << "no error for a missing column";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("has no column reciever_name"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
+} // namespace vorlin::db
