@@ -14,8 +14,14 @@ namespace vorlin::db {
 
 namespace {
 
-// The longest Text or Memo value read whole; a longer one is an error, not cut.
-constexpr size_t kMaxValueBytes = size_t(8) << 20;
+// The library copies a whole page of a long value into a buffer of this
+// size while reading the catalogue: never less than the largest page.
+size_t BindSize(size_t valueLimit) { return std::max<size_t>(valueLimit, 64 << 10); }
+
+std::string LimitText(size_t bytes)
+{
+    return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -137,7 +143,7 @@ void JetFile::Open(const std::string& path)
     const auto page = handle->Mdb->fmt ? handle->Mdb->fmt->pg_size : 0;
     if (page <= 0 || info.st_size % page != 0)
         throw Error(Quoted(path) + " is damaged: it ends inside a page (cut short?).");
-    mdb_set_bind_size(handle->Mdb, kMaxValueBytes);
+    mdb_set_bind_size(handle->Mdb, int(BindSize(fValueLimit)));
     if (!said.empty())
         throw Error(Quoted(path) + " is damaged: " + FirstLine(said) + ".");
     fHandle = std::move(handle);
@@ -213,7 +219,7 @@ void JetFile::ReadRows(const std::string& table, const std::vector<std::string>&
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<int> lengths(columns.size(), 0);
     for (size_t i = 0; i < columns.size(); ++i) {
-        buffers.emplace_back(new char[kMaxValueBytes + 1]);
+        buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
         buffers[i][0] = '\0';
         mdb_bind_column(def, numbers[i], buffers[i].get(), &lengths[i]);
     }
@@ -224,9 +230,9 @@ void JetFile::ReadRows(const std::string& table, const std::vector<std::string>&
         ++count;
         for (size_t i = 0; i < columns.size(); ++i) {
             const auto n = size_t(std::max(lengths[i], 0));
-            if (n >= kMaxValueBytes)
+            if (n >= fValueLimit)
                 throw Error(Quoted(fPath) + ": row " + std::to_string(count) + " of " + table + " holds a value longer than "
-                            + std::to_string(kMaxValueBytes >> 20) + " MiB in " + columns[i] + ".");
+                            + LimitText(fValueLimit) + " in " + columns[i] + ".");
             row[i].assign(buffers[i].get(), std::min(n, std::strlen(buffers[i].get())));
         }
         onRow(row);

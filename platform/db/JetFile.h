@@ -25,6 +25,10 @@ public:
     void Open(const std::string& path);
     void Close();
     const std::string& Path() const { return fPath; }
+    // The longest Text or Memo value read whole; a longer one is an error,
+    // never cut. The library sizes its value buffers by it; set before Open.
+    static constexpr size_t kDefaultValueLimit = size_t(8) << 20;
+    void SetValueLimit(size_t bytes) { fValueLimit = bytes; }
 
     // The user tables, in the file's order.
     std::vector<std::string> Tables();
@@ -40,6 +44,7 @@ private:
     struct Handle;
     std::unique_ptr<Handle> fHandle;
     std::string fPath;
+    size_t fValueLimit = kDefaultValueLimit;
     // The catalogue is read once per file.
     std::vector<std::string> fTables;
     bool fCatalogRead = false;

@@ -91,6 +91,20 @@ TEST_F(JetFileTest, ErrorsNameTheFileAndWhatIsWrong)
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("has no column reciever_name"), std::string::npos) << e.what();
     }
+    // A value past the limit is an error naming its row, never cut short.
+    JetFile small;
+    small.SetValueLimit(6);
+    small.Open(kFixture);
+    std::vector<JetFile::Row> read;
+    try {
+        small.ReadRows("DateTest", {"IDCol", "LongTextCol"}, [&](const JetFile::Row& r) { read.push_back(r); });
+        ADD_FAILURE() << "no error for a value past the limit";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("row 2 of DateTest holds a value longer than 6 bytes in LongTextCol"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(read, (std::vector<JetFile::Row>{{"1", "Hello"}}));
 }
 
 } // namespace
