@@ -1,108 +1,240 @@
 #include "platform/db/JetFile.h"
 
-#include <mdbtools.h>
+#include "platform/db/JetReader.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlin::db {
 
 namespace {
 
-// The library copies a whole page of a long value into a buffer of this
-// size while reading the catalogue: never less than the largest page.
-size_t BindSize(size_t valueLimit) { return std::max<size_t>(valueLimit, 64 << 10); }
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
-std::string LimitText(size_t bytes)
-{
-    return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
-}
+// The child's address space: the reader holds a few pages and the values of
+// one row; a damaged file that makes the library allocate without end stops here.
+constexpr rlim_t kReaderMemory = rlim_t(512) << 20;
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
-// mdbtools reports damaged pages by printing them and going on with what it
-// has: its messages are caught while it reads, and any of them is an error.
-// What it prints to standard output (blank lines of its own) goes nowhere.
-class MessageCatch {
+// What the child sends, each a kind byte and a list of texts (a 32-bit
+// count, then each text as a 32-bit length and its bytes).
+enum class Frame : char { List = 'L', Row = 'R', Error = 'E', Done = 'D' };
+
+class FrameWriter {
 public:
-    MessageCatch()
+    explicit FrameWriter(int fd) : fFd(fd) {}
+    void Send(Frame kind, const std::vector<std::string>& texts)
     {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        fSavedOut = ::dup(STDOUT_FILENO);
-        fSaved = ::dup(STDERR_FILENO);
-        fCaught = std::tmpfile();
-        if (fSaved >= 0 && fCaught)
-            ::dup2(::fileno(fCaught), STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY);
-        if (fSavedOut >= 0 && null >= 0)
-            ::dup2(null, STDOUT_FILENO);
-        if (null >= 0)
-            ::close(null);
-    }
-    ~MessageCatch() { Release(); }
-    // What was printed since; stderr and stdout are given back.
-    std::string Release()
-    {
-        std::string text;
-        if (fSaved < 0)
-            return text;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        if (fSavedOut >= 0) {
-            ::dup2(fSavedOut, STDOUT_FILENO);
-            ::close(fSavedOut);
-            fSavedOut = -1;
+        std::string bytes(1, char(kind));
+        Put(bytes, uint32_t(texts.size()));
+        for (const std::string& t : texts) {
+            Put(bytes, uint32_t(t.size()));
+            bytes += t;
         }
-        ::dup2(fSaved, STDERR_FILENO);
-        ::close(fSaved);
-        fSaved = -1;
-        if (fCaught) {
-            std::rewind(fCaught);
-            char buffer[512];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, fCaught)) > 0;)
-                text.append(buffer, n);
-            std::fclose(fCaught);
-            fCaught = nullptr;
+        for (size_t at = 0; at < bytes.size();) {
+            const ssize_t n = ::write(fFd, bytes.data() + at, bytes.size() - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                ::_exit(3); // the parent has gone
+            at += size_t(n);
         }
-        return text;
     }
 
 private:
-    int fSaved = -1;
-    int fSavedOut = -1;
-    FILE* fCaught = nullptr;
+    static void Put(std::string& bytes, uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes += char((v >> (8 * i)) & 0xFF);
+    }
+    int fFd;
 };
 
-std::string FirstLine(const std::string& text)
-{
-    const size_t start = text.find_first_not_of(" \r\n");
-    if (start == std::string::npos)
-        return {};
-    return text.substr(start, text.find_first_of("\r\n", start) - start);
-}
+class FrameReader {
+public:
+    FrameReader(int fd, int quietLimit, size_t longestText)
+        : fFd(fd), fQuietLimit(quietLimit), fLongestText(longestText)
+    {
+    }
+    // False at the end of the stream; throws when the child stays quiet too long.
+    bool Next(Frame& kind, std::vector<std::string>& texts)
+    {
+        char k;
+        if (!Read(&k, 1, true))
+            return false;
+        kind = Frame(k);
+        const uint32_t count = Word();
+        texts.clear();
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t size = Word();
+            if (size > fLongestText)
+                throw Cut{};
+            std::string t(size, '\0');
+            Read(t.data(), t.size(), false);
+            texts.push_back(std::move(t));
+        }
+        return true;
+    }
 
-bool SameName(const std::string& a, const std::string& b)
+    struct Quiet {};
+    struct Cut {};
+
+private:
+    uint32_t Word()
+    {
+        unsigned char b[4];
+        Read(reinterpret_cast<char*>(b), 4, false);
+        return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    }
+    bool Read(char* to, size_t size, bool endAllowed)
+    {
+        for (size_t at = 0; at < size;) {
+            pollfd p{fFd, POLLIN, 0};
+            const int ready = ::poll(&p, 1, fQuietLimit);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready == 0)
+                throw Quiet{};
+            const ssize_t n = ::read(fFd, to + at, size - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (at == 0 && endAllowed)
+                    return false;
+                throw Cut{};
+            }
+            at += size_t(n);
+        }
+        return true;
+    }
+    int fFd;
+    int fQuietLimit;
+    size_t fLongestText;
+};
+
+// One run of the reader in a child process. The child is killed and
+// reaped however the parent leaves.
+class ReaderProcess {
+public:
+    ReaderProcess(const std::string& path, size_t valueLimit, const std::function<void(JetReader&, FrameWriter&)>& work)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw Error("Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
+        fPid = ::fork();
+        if (fPid < 0) {
+            const int error = errno;
+            ::close(fds[0]);
+            ::close(fds[1]);
+            throw Error("Cannot read " + Quoted(path) + ": " + std::strerror(error) + ".");
+        }
+        if (fPid == 0) {
+            ::close(fds[0]);
+            RunChild(path, valueLimit, work, fds[1]);
+        }
+        ::close(fds[1]);
+        fFd = fds[0];
+    }
+    ~ReaderProcess()
+    {
+        if (fFd >= 0)
+            ::close(fFd);
+        if (fPid > 0) {
+            ::kill(fPid, SIGKILL);
+            ::waitpid(fPid, nullptr, 0);
+        }
+    }
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
+
+    int Fd() const { return fFd; }
+    // How the child ended, once its stream is closed.
+    std::string Ending()
+    {
+        int status = 0;
+        const pid_t pid = fPid;
+        fPid = -1;
+        if (::waitpid(pid, &status, 0) != pid)
+            return "the reader was lost";
+        if (WIFSIGNALED(status))
+            return "the reader stopped (" + std::string(strsignal(WTERMSIG(status))) + ")";
+        return "the reader stopped without an answer";
+    }
+
+private:
+    [[noreturn]] static void RunChild(const std::string& path, size_t valueLimit,
+                                      const std::function<void(JetReader&, FrameWriter&)>& work, int fd)
+    {
+        if (!kSanitized) {
+            const rlimit memory{kReaderMemory, kReaderMemory};
+            ::setrlimit(RLIMIT_AS, &memory);
+        }
+        FrameWriter out(fd);
+        try {
+            JetReader reader(path, valueLimit);
+            work(reader, out);
+            out.Send(Frame::Done, {});
+        } catch (const std::bad_alloc&) {
+            out.Send(Frame::Error, {Quoted(path) + " is damaged: reading it needs more memory than any table can"});
+        } catch (const std::exception& e) {
+            out.Send(Frame::Error, {e.what()});
+        }
+        // Nothing of the parent's (buffers, exit handlers) runs in the child.
+        ::_exit(0);
+    }
+    pid_t fPid = -1;
+    int fFd = -1;
+};
+
+// Runs `work` in a reader process and hands every frame but the last to
+// `onFrame`; the child's errors, crashes and silences raise here.
+void Converse(const std::string& path, size_t valueLimit, int quietLimit,
+              const std::function<void(JetReader&, FrameWriter&)>& work,
+              const std::function<void(Frame, const std::vector<std::string>&)>& onFrame)
 {
-    return a.size() == b.size()
-           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+    ReaderProcess child(path, valueLimit, work);
+    FrameReader in(child.Fd(), quietLimit, valueLimit + 4096);
+    Frame kind;
+    std::vector<std::string> texts;
+    try {
+        while (in.Next(kind, texts)) {
+            if (kind == Frame::Done)
+                return;
+            if (kind == Frame::Error)
+                throw Error(texts.empty() ? Quoted(path) + " cannot be read." : texts[0]);
+            onFrame(kind, texts);
+        }
+    } catch (const FrameReader::Quiet&) {
+        const std::string quiet = quietLimit % 1000 == 0 ? std::to_string(quietLimit / 1000) + " s"
+                                                          : std::to_string(quietLimit) + " ms";
+        throw Error(Quoted(path) + " is damaged: the reader found nothing for " + quiet + " and was stopped.");
+    } catch (const FrameReader::Cut&) {
+    }
+    throw Error(Quoted(path) + " is damaged: " + child.Ending() + ".");
 }
 
 } // namespace
-
-struct JetFile::Handle {
-    MdbHandle* Mdb = nullptr;
-    ~Handle()
-    {
-        if (Mdb)
-            mdb_close(Mdb);
-    }
-};
 
 bool IsAccessFile(const std::string& path)
 {
@@ -118,7 +250,6 @@ JetFile::~JetFile() = default;
 
 void JetFile::Close()
 {
-    fHandle.reset();
     fPath.clear();
     fTables.clear();
     fCatalogRead = false;
@@ -127,119 +258,50 @@ void JetFile::Close()
 void JetFile::Open(const std::string& path)
 {
     Close();
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        throw Error("Could not find file " + Quoted(path) + ".");
-    if (!S_ISREG(info.st_mode) || !IsAccessFile(path))
-        throw Error(Quoted(path) + " is not a Microsoft Access database.");
-    auto handle = std::make_unique<Handle>();
-    MessageCatch messages;
-    handle->Mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
-    const std::string said = messages.Release();
-    if (!handle->Mdb)
-        throw Error(Quoted(path) + " cannot be read as a Microsoft Access database: "
-                    + (said.empty() ? std::string("its header is damaged") : FirstLine(said)) + ".");
-    // A file of a whole number of pages at least; a cut one is damaged.
-    const auto page = handle->Mdb->fmt ? handle->Mdb->fmt->pg_size : 0;
-    if (page <= 0 || info.st_size % page != 0)
-        throw Error(Quoted(path) + " is damaged: it ends inside a page (cut short?).");
-    mdb_set_bind_size(handle->Mdb, int(BindSize(fValueLimit)));
-    if (!said.empty())
-        throw Error(Quoted(path) + " is damaged: " + FirstLine(said) + ".");
-    fHandle = std::move(handle);
+    // Opening is checked once here; every later call opens it again in its reader.
+    Converse(path, fValueLimit, fQuietLimit, [](JetReader&, FrameWriter&) {}, [](Frame, const auto&) {});
     fPath = path;
 }
 
 std::vector<std::string> JetFile::Tables()
 {
-    if (!fHandle)
+    if (fPath.empty())
         throw Error("No Access file is open.");
-    if (fCatalogRead)
-        return fTables;
-    MessageCatch messages;
-    std::vector<std::string> tables;
-    if (mdb_read_catalog(fHandle->Mdb, MDB_TABLE)) {
-        for (unsigned i = 0; i < fHandle->Mdb->num_catalog; ++i) {
-            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(fHandle->Mdb->catalog, i));
-            if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
-                tables.emplace_back(entry->object_name);
-        }
+    if (!fCatalogRead) {
+        Converse(
+            fPath, fValueLimit, fQuietLimit, [](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Tables()); },
+            [&](Frame, const std::vector<std::string>& texts) { fTables = texts; });
+        fCatalogRead = true;
     }
-    if (const std::string said = messages.Release(); !said.empty())
-        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
-    fTables = tables;
-    fCatalogRead = true;
-    return tables;
+    return fTables;
 }
 
 std::vector<std::string> JetFile::Columns(const std::string& table)
 {
-    const std::vector<std::string> tables = Tables();
-    const auto found = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) { return SameName(t, table); });
-    if (found == tables.end())
-        throw Error(Quoted(fPath) + " has no table " + table + ".");
-    MessageCatch messages;
-    MdbTableDef* def = mdb_read_table_by_name(fHandle->Mdb, const_cast<gchar*>(found->c_str()), MDB_TABLE);
+    if (fPath.empty())
+        throw Error("No Access file is open.");
     std::vector<std::string> columns;
-    if (def && mdb_read_columns(def)) {
-        for (unsigned i = 0; i < def->num_cols; ++i)
-            columns.emplace_back(static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i))->name);
-    }
-    if (def)
-        mdb_free_tabledef(def);
-    if (const std::string said = messages.Release(); !said.empty() || !def)
-        throw Error(Quoted(fPath) + " is damaged: " + (said.empty() ? "the table " + table + " cannot be read" : FirstLine(said))
-                    + ".");
+    Converse(
+        fPath, fValueLimit, fQuietLimit, [&](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Columns(table)); },
+        [&](Frame, const std::vector<std::string>& texts) { columns = texts; });
     return columns;
 }
 
 void JetFile::ReadRows(const std::string& table, const std::vector<std::string>& columns,
                        const std::function<void(const Row&)>& onRow)
 {
-    const std::vector<std::string> present = Columns(table);
-    std::string actual = table;
-    for (const std::string& t : fTables)
-        if (SameName(t, table))
-            actual = t;
-    std::vector<int> numbers;
-    for (const std::string& c : columns) {
-        const auto at = std::find_if(present.begin(), present.end(), [&](const std::string& p) { return SameName(p, c); });
-        if (at == present.end())
-            throw Error(Quoted(fPath) + ": the table " + table + " has no column " + c + ".");
-        numbers.push_back(int(at - present.begin()) + 1);
-    }
-    MessageCatch messages;
-    MdbTableDef* def = mdb_read_table_by_name(fHandle->Mdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
-    if (!def)
-        throw Error(Quoted(fPath) + " is damaged: the table " + table + " cannot be read.");
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb_free_tabledef);
-    mdb_read_columns(def);
-    mdb_rewind_table(def);
-    // Left uninitialised: only the pages a value reaches are ever touched.
-    std::vector<std::unique_ptr<char[]>> buffers;
-    std::vector<int> lengths(columns.size(), 0);
-    for (size_t i = 0; i < columns.size(); ++i) {
-        buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
-        buffers[i][0] = '\0';
-        mdb_bind_column(def, numbers[i], buffers[i].get(), &lengths[i]);
-    }
-    Row row(columns.size());
-    size_t count = 0;
-    std::string said;
-    while (mdb_fetch_row(def)) {
-        ++count;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            const auto n = size_t(std::max(lengths[i], 0));
-            if (n >= fValueLimit)
-                throw Error(Quoted(fPath) + ": row " + std::to_string(count) + " of " + table + " holds a value longer than "
-                            + LimitText(fValueLimit) + " in " + columns[i] + ".");
-            row[i].assign(buffers[i].get(), std::min(n, std::strlen(buffers[i].get())));
-        }
-        onRow(row);
-    }
-    said = messages.Release();
-    if (!said.empty())
-        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+    if (fPath.empty())
+        throw Error("No Access file is open.");
+    Converse(
+        fPath, fValueLimit, fQuietLimit,
+        [&](JetReader& r, FrameWriter& out) {
+            r.ReadRows(table, columns, [&](const std::vector<std::string>& row) { out.Send(Frame::Row, row); });
+        },
+        [&](Frame kind, const std::vector<std::string>& texts) {
+            if (kind != Frame::Row || texts.size() != columns.size())
+                throw Error(Quoted(fPath) + " cannot be read: the reader answered out of turn.");
+            onRow(texts);
+        });
 }
 
 } // namespace vorlin::db

@@ -1,12 +1,15 @@
 // Reading Microsoft Access (Jet 3 and Jet 4) files through mdbtools, to
 // bring a receiver base kept in Access over: tables, columns and rows as
 // UTF-8 text. Read only; every error names the file and what is wrong.
+// The library is run in a child process for every call: a damaged file that
+// crashes or hangs it, or makes it eat memory, becomes an error here.
 #pragma once
 
 #include "platform/db/Database.h"
 
 #include <functional>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace vorlin::db {
 
@@ -29,6 +32,10 @@ public:
     // never cut. The library sizes its value buffers by it; set before Open.
     static constexpr size_t kDefaultValueLimit = size_t(8) << 20;
     void SetValueLimit(size_t bytes) { fValueLimit = bytes; }
+    // The reader is stopped, and the file reported damaged, when it sends
+    // nothing for this long or grows past the memory limit.
+    static constexpr int kDefaultQuietMilliseconds = 10000;
+    void SetQuietLimit(int milliseconds) { fQuietLimit = milliseconds; }
 
     // The user tables, in the file's order.
     std::vector<std::string> Tables();
@@ -41,10 +48,9 @@ public:
                   const std::function<void(const Row&)>& onRow);
 
 private:
-    struct Handle;
-    std::unique_ptr<Handle> fHandle;
     std::string fPath;
     size_t fValueLimit = kDefaultValueLimit;
+    int fQuietLimit = kDefaultQuietMilliseconds;
     // The catalogue is read once per file.
     std::vector<std::string> fTables;
     bool fCatalogRead = false;

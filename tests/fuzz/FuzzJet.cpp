@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         JetFile jet;
         jet.SetValueLimit(64 << 10); // the library allocates this much per value: small keeps runs quick
+        jet.SetQuietLimit(2000);      // well inside the fuzzer's time limit per input
         jet.Open(path);
         for (const std::string& table : jet.Tables()) {
             std::vector<std::string> columns = jet.Columns(table);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -105,6 +106,28 @@ TEST_F(JetFileTest, ErrorsNameTheFileAndWhatIsWrong)
             << e.what();
     }
     EXPECT_EQ(read, (std::vector<JetFile::Row>{{"1", "Hello"}}));
+}
+
+TEST_F(JetFileTest, AReaderThatRunsAwayIsStoppedAndTheFileReportedDamaged)
+{
+    // Its property block makes the library allocate names without end.
+    const std::string runaway = std::string(VORLIN_FIXTURES) + "/../fuzz/crashes/jet/property-count-without-end.mdb";
+    JetFile jet;
+    jet.SetQuietLimit(1500);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        jet.Open(runaway);
+        jet.Tables();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("property-count-without-end.mdb' is damaged: "), std::string::npos) << text;
+    }
+    // Stopped for its silence (or, outside the sanitizers, its memory): never left running.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    // The program goes on reading other files.
+    jet.Open(kFixture);
+    EXPECT_EQ(jet.Tables(), std::vector<std::string>{"DateTest"});
 }
 
 } // namespace

@@ -1,0 +1,221 @@
+#include "platform/db/JetReader.h"
+
+#include "platform/db/JetFile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlin::db {
+
+namespace {
+
+// The library copies a whole page of a long value into a buffer of this
+// size while reading the catalogue: never less than the largest page.
+size_t BindSize(size_t valueLimit) { return std::max<size_t>(valueLimit, 64 << 10); }
+
+std::string LimitText(size_t bytes)
+{
+    return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+// mdbtools reports damaged pages by printing them and going on with what it
+// has: its messages are caught while it reads, and any of them is an error.
+// What it prints to standard output (blank lines of its own) goes nowhere.
+class MessageCatch {
+public:
+    MessageCatch()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        fSavedOut = ::dup(STDOUT_FILENO);
+        fSaved = ::dup(STDERR_FILENO);
+        fCaught = std::tmpfile();
+        if (fSaved >= 0 && fCaught)
+            ::dup2(::fileno(fCaught), STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (fSavedOut >= 0 && null >= 0)
+            ::dup2(null, STDOUT_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~MessageCatch() { Release(); }
+    // What was printed since; stderr and stdout are given back.
+    std::string Release()
+    {
+        std::string text;
+        if (fSaved < 0)
+            return text;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (fSavedOut >= 0) {
+            ::dup2(fSavedOut, STDOUT_FILENO);
+            ::close(fSavedOut);
+            fSavedOut = -1;
+        }
+        ::dup2(fSaved, STDERR_FILENO);
+        ::close(fSaved);
+        fSaved = -1;
+        if (fCaught) {
+            std::rewind(fCaught);
+            char buffer[512];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, fCaught)) > 0;)
+                text.append(buffer, n);
+            std::fclose(fCaught);
+            fCaught = nullptr;
+        }
+        return text;
+    }
+
+private:
+    int fSaved = -1;
+    int fSavedOut = -1;
+    FILE* fCaught = nullptr;
+};
+
+std::string FirstLine(const std::string& text)
+{
+    const size_t start = text.find_first_not_of(" \r\n");
+    if (start == std::string::npos)
+        return {};
+    return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+           && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(uint8_t(x)) == std::tolower(uint8_t(y)); });
+}
+
+} // namespace
+
+JetReader::JetReader(const std::string& path, size_t valueLimit) : fPath(path), fValueLimit(valueLimit)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        throw Error("Could not find file " + Quoted(path) + ".");
+    if (!S_ISREG(info.st_mode) || !IsAccessFile(path))
+        throw Error(Quoted(path) + " is not a Microsoft Access database.");
+    MessageCatch messages;
+    fMdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+    const std::string said = messages.Release();
+    if (!fMdb)
+        throw Error(Quoted(path) + " cannot be read as a Microsoft Access database: "
+                    + (said.empty() ? std::string("its header is damaged") : FirstLine(said)) + ".");
+    // A file of a whole number of pages at least; a cut one is damaged.
+    const auto page = fMdb->fmt ? fMdb->fmt->pg_size : 0;
+    std::string fault;
+    if (page <= 0 || info.st_size % page != 0)
+        fault = "it ends inside a page (cut short?)";
+    else if (!said.empty())
+        fault = FirstLine(said);
+    if (!fault.empty()) {
+        mdb_close(fMdb);
+        throw Error(Quoted(path) + " is damaged: " + fault + ".");
+    }
+    mdb_set_bind_size(fMdb, int(BindSize(fValueLimit)));
+}
+
+JetReader::~JetReader()
+{
+    if (fMdb)
+        mdb_close(fMdb);
+}
+
+std::vector<std::string> JetReader::Tables()
+{
+    if (fCatalogRead)
+        return fTables;
+    MessageCatch messages;
+    std::vector<std::string> tables;
+    if (mdb_read_catalog(fMdb, MDB_TABLE)) {
+        for (unsigned i = 0; i < fMdb->num_catalog; ++i) {
+            auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(fMdb->catalog, i));
+            if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
+                tables.emplace_back(entry->object_name);
+        }
+    }
+    if (const std::string said = messages.Release(); !said.empty())
+        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+    fTables = tables;
+    fCatalogRead = true;
+    return tables;
+}
+
+std::vector<std::string> JetReader::Columns(const std::string& table)
+{
+    const std::vector<std::string> tables = Tables();
+    const auto found = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) { return SameName(t, table); });
+    if (found == tables.end())
+        throw Error(Quoted(fPath) + " has no table " + table + ".");
+    MessageCatch messages;
+    MdbTableDef* def = mdb_read_table_by_name(fMdb, const_cast<gchar*>(found->c_str()), MDB_TABLE);
+    std::vector<std::string> columns;
+    if (def && mdb_read_columns(def)) {
+        for (unsigned i = 0; i < def->num_cols; ++i)
+            columns.emplace_back(static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i))->name);
+    }
+    if (def)
+        mdb_free_tabledef(def);
+    if (const std::string said = messages.Release(); !said.empty() || !def)
+        throw Error(Quoted(fPath) + " is damaged: " + (said.empty() ? "the table " + table + " cannot be read" : FirstLine(said))
+                    + ".");
+    return columns;
+}
+
+void JetReader::ReadRows(const std::string& table, const std::vector<std::string>& columns,
+                       const std::function<void(const std::vector<std::string>&)>& onRow)
+{
+    const std::vector<std::string> present = Columns(table);
+    std::string actual = table;
+    for (const std::string& t : fTables)
+        if (SameName(t, table))
+            actual = t;
+    std::vector<int> numbers;
+    for (const std::string& c : columns) {
+        const auto at = std::find_if(present.begin(), present.end(), [&](const std::string& p) { return SameName(p, c); });
+        if (at == present.end())
+            throw Error(Quoted(fPath) + ": the table " + table + " has no column " + c + ".");
+        numbers.push_back(int(at - present.begin()) + 1);
+    }
+    MessageCatch messages;
+    MdbTableDef* def = mdb_read_table_by_name(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
+    if (!def)
+        throw Error(Quoted(fPath) + " is damaged: the table " + table + " cannot be read.");
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb_free_tabledef);
+    mdb_read_columns(def);
+    mdb_rewind_table(def);
+    // Left uninitialised: only the pages a value reaches are ever touched.
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::vector<int> lengths(columns.size(), 0);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
+        buffers[i][0] = '\0';
+        mdb_bind_column(def, numbers[i], buffers[i].get(), &lengths[i]);
+    }
+    std::vector<std::string> row(columns.size());
+    size_t count = 0;
+    std::string said;
+    while (mdb_fetch_row(def)) {
+        ++count;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto n = size_t(std::max(lengths[i], 0));
+            if (n >= fValueLimit)
+                throw Error(Quoted(fPath) + ": row " + std::to_string(count) + " of " + table + " holds a value longer than "
+                            + LimitText(fValueLimit) + " in " + columns[i] + ".");
+            row[i].assign(buffers[i].get(), std::min(n, std::strlen(buffers[i].get())));
+        }
+        onRow(row);
+    }
+    said = messages.Release();
+    if (!said.empty())
+        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+}
+
+} // namespace vorlin::db
