@@ -113,7 +113,7 @@ ButtonFace TsBitBtn::Face() const
         Rect text{0, 0, std::max(width, 0), 0};
         measure.DrawText(Caption(), text,
                          gfx::DT_CALCRECT | gfx::DT_EXPANDTABS | AlignFormat(fTextAlignment)
-                             | (fSkin.WordWrap ? gfx::DT_WORDBREAK : 0));
+                             | (fSkin.WordWrap ? uint32_t(gfx::DT_WORDBREAK) : 0u));
         f.Text = {text.Width(), text.Height()};
     }
     return f;
@@ -124,7 +124,7 @@ void TsBitBtn::_DrawFace(Bitmap& cache, int32_t state)
     fPaintedSpacing = Spacing();
     const ButtonFace face = Face();
     if (face.ShowCaption) {
-        const uint32_t format = gfx::DT_EXPANDTABS | AlignFormat(fTextAlignment) | (fSkin.WordWrap ? gfx::DT_WORDBREAK : 0);
+        const uint32_t format = gfx::DT_EXPANDTABS | AlignFormat(fTextAlignment) | (fSkin.WordWrap ? uint32_t(gfx::DT_WORDBREAK) : 0u);
         DrawButtonCaption(cache, fSkin, *this, Caption(), BitBtnCaptionRect(face, state == 2), format, fShowFocus);
     }
     const bool down = fSkin.Pressed() || fSkin.Down;

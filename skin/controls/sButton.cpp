@@ -65,7 +65,7 @@ Rect TsButton::CaptionRect(bool pressed) const
 {
     gfx::DeviceContext measure;
     measure.SetFont(Font()->Description());
-    const uint32_t wrap = fSkin.WordWrap ? gfx::DT_WORDBREAK : 0;
+    const uint32_t wrap = fSkin.WordWrap ? uint32_t(gfx::DT_WORDBREAK) : 0u;
     Rect text{0, 0, Caption().empty() ? 0 : Width() - 2, 0};
     measure.DrawText(Caption(), text, gfx::DT_CALCRECT | gfx::DT_CENTER | gfx::DT_EXPANDTABS | wrap);
     const int32_t h = (Width() - text.Width()) / 2, v = (Height() - text.Height()) / 2;
@@ -88,7 +88,7 @@ void DrawButtonCaption(Bitmap& cache, const TsPushButtonSkin& skin, const ui::TB
 
 void TsButton::_DrawCaption(Bitmap& cache, int32_t state)
 {
-    const uint32_t wrap = fSkin.WordWrap ? gfx::DT_WORDBREAK : 0;
+    const uint32_t wrap = fSkin.WordWrap ? uint32_t(gfx::DT_WORDBREAK) : 0u;
     DrawButtonCaption(cache, fSkin, *this, Caption(), CaptionRect(state == 2), gfx::DT_CENTER | gfx::DT_EXPANDTABS | wrap,
                       true);
 }

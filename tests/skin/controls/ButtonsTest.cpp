@@ -262,8 +262,9 @@ TEST_F(SpeedButtonTest, ADividerShowsOnlyTheDividerImageCentred)
     for (int32_t y = 0; y < 30; ++y)
         for (int32_t x = 0; x < 20; ++x) {
             const bool inside = x >= (20 - w) / 2 && x < (20 + w) / 2 && y >= 1 && y < 28;
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(cache.GetPixel(x, y), parent) << x << "," << y;
+            }
         }
     EXPECT_NE(cache.GetPixel(10, 14), parent);
 }
