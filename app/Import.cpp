@@ -58,15 +58,48 @@ fs::path FreeName(const fs::path& path, const std::string& suffix)
     return candidate;
 }
 
-int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
+namespace {
+
+void RefuseExisting(const fs::path& base)
 {
     std::error_code ec;
     if (fs::exists(base, ec) || fs::is_symlink(base, ec))
         throw db::Error(Quoted(base) + " already exists; an existing file is never overwritten.");
-    // Written beside the target and put in place only when whole.
+}
+
+// Makes a new base beside the target with `write` and gives it the target's
+// name only when whole and on disk; on any error nothing is left behind.
+void WriteInPlace(const fs::path& base, const std::function<void(const fs::path& partial)>& write)
+{
+    RefuseExisting(base);
     const fs::path partial = FreeName(base, ".importing");
-    int64_t count = 0;
     try {
+        write(partial);
+        SyncToDisk(partial);
+        // A hard link fails when the name is taken: never over a file made meanwhile.
+        if (::link(partial.c_str(), base.c_str()) != 0)
+            throw db::Error("Cannot write " + Quoted(base) + ": " + std::strerror(errno) + ".");
+        RemoveBase(partial);
+        SyncToDisk(base.parent_path().empty() ? fs::path(".") : base.parent_path());
+    } catch (...) {
+        RemoveBase(partial);
+        throw;
+    }
+}
+
+void MakeFolderFor(const fs::path& base)
+{
+    std::error_code ec;
+    if (!base.parent_path().empty() && !fs::create_directories(base.parent_path(), ec) && ec)
+        throw db::Error("Cannot make the folder " + Quoted(base.parent_path()) + ": " + ec.message() + ".");
+}
+
+} // namespace
+
+int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
+{
+    int64_t count = 0;
+    WriteInPlace(base, [&](const fs::path& partial) {
         db::Connection c;
         c.Open(partial.string(), db::OpenMode::Create);
         // Nobody else sees the file until it is whole, and a failure throws
@@ -91,18 +124,29 @@ int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
         c.Execute("COMMIT");
         PrepareReceiverBase(c);
         c.Execute("PRAGMA synchronous=OFF;"); // the checkpoint on closing needs none either
-        c.Close();
-        SyncToDisk(partial);
-        // A hard link fails when the name is taken: never over a file made meanwhile.
-        if (::link(partial.c_str(), base.c_str()) != 0)
-            throw db::Error("Cannot write " + Quoted(base) + ": " + std::strerror(errno) + ".");
-        RemoveBase(partial);
-        SyncToDisk(base.parent_path().empty() ? fs::path(".") : base.parent_path());
-    } catch (...) {
-        RemoveBase(partial);
-        throw;
-    }
+    });
     return count;
+}
+
+void CreateEmptyBase(const fs::path& base)
+{
+    MakeFolderFor(base);
+    WriteImportedBase(base, [](const auto&) {});
+}
+
+void CopySampleBase(const fs::path& sample, const fs::path& base)
+{
+    MakeFolderFor(base);
+    WriteInPlace(base, [&](const fs::path& partial) {
+        std::error_code ec;
+        if (!fs::copy_file(sample, partial, ec))
+            throw db::Error("Cannot copy the sample base " + Quoted(sample) + ": " + ec.message() + ".");
+        // The sample is installed read-only; the copy is the user's to change.
+        fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+        db::Connection c;
+        c.Open(partial.string());
+        PrepareReceiverBase(c);
+    });
 }
 
 int64_t ImportAccessBase(const fs::path& access, const fs::path& base, const ImportColumns& columns)

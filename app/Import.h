@@ -1,6 +1,7 @@
-// Bringing a receiver base kept in Microsoft Access over: a new SQLite base
-// with every row of the Access table, ids kept (update files name
-// receivers by id), written whole or not at all.
+// New receiver bases, each written whole or not at all and never over an
+// existing file: brought over from Microsoft Access (every row of the
+// table, ids kept, as update files name receivers by id), copied from the
+// sample base, or empty.
 #pragma once
 
 #include "platform/db/JetFile.h"
@@ -27,6 +28,13 @@ int64_t WriteImportedBase(const std::filesystem::path& base, const ImportSource&
 // The same from a table of an Access file.
 int64_t ImportAccessBase(const std::filesystem::path& access, const std::filesystem::path& base,
                          const ImportColumns& columns = {});
+// A new, empty base at `base` (its folder made when missing); never over an
+// existing file.
+void CreateEmptyBase(const std::filesystem::path& base);
+// A copy of the sample base at `base` (its folder made when missing), made
+// writable and checked; the sample itself is only read. Never over an
+// existing file; on an error nothing is left behind.
+void CopySampleBase(const std::filesystem::path& sample, const std::filesystem::path& base);
 // A name beside `path` that is free: path + suffix, else with .1, .2, ...
 std::filesystem::path FreeName(const std::filesystem::path& path, const std::string& suffix);
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/UnicodeCase.h"
 
+#include <cstdlib>
 #include <map>
 #include <unistd.h>
 
@@ -96,16 +97,32 @@ Statement ByIdStatement(const std::string& id)
     return {"SELECT * FROM vorlins WHERE reciever_id=:r_id", {{"r_id", id}}};
 }
 
-std::filesystem::path ExecutableFolder()
+BaseLocation LocateBase(const std::filesystem::path& programFolder)
 {
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return std::filesystem::current_path();
-    return self.parent_path();
+    namespace fs = std::filesystem;
+    if (const char* configured = std::getenv("VORLIN_DB"); configured && *configured)
+        return {configured, {configured}};
+    const fs::path beside = programFolder / kBaseFileName;
+    std::error_code ec;
+    if (fs::exists(beside, ec) || fs::is_symlink(beside, ec))
+        return {beside, {beside}};
+    const fs::path own = shell::UserDataFolder() / "vorlin" / kBaseFileName;
+    return {own, {beside, own}};
 }
 
-std::filesystem::path DefaultBasePath() { return ExecutableFolder() / kBaseFileName; }
+std::optional<std::filesystem::path> FindSampleBase(const std::filesystem::path& programFolder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> places;
+    for (const fs::path& data : shell::SystemDataFolders())
+        places.push_back(data / "vorlin" / "sample.mdb");
+    places.push_back(programFolder.parent_path() / "share" / "vorlin" / "sample.mdb");
+    std::error_code ec;
+    for (const fs::path& place : places)
+        if (fs::is_regular_file(place, ec))
+            return place;
+    return std::nullopt;
+}
 
 void CheckReceiverBase(db::Connection& connection)
 {

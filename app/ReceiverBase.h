@@ -1,11 +1,13 @@
-// The receiver base: table vorlins of a base file beside the program, the
-// statements that read it, and the checks made when it is opened. Shared by
-// the main window and vorlinctl.
+// The receiver base: where its file is, table vorlins in it, the statements
+// that read it, and the checks made when it is opened. Shared by the main
+// window and vorlinctl.
 #pragma once
 
 #include "platform/db/Database.h"
+#include "platform/shell/DataFolders.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,10 +51,20 @@ void SetParams(QueryLike& query, const Statement& statement)
         query.SetParam(name, value);
 }
 
-// The folder of the running program's executable file.
-std::filesystem::path ExecutableFolder();
-// db.mdb in the program's folder.
-std::filesystem::path DefaultBasePath();
+// Where the receiver base is, and the places that were considered, for
+// telling the user where Vorlin looked.
+struct BaseLocation {
+    std::filesystem::path Path;
+    std::vector<std::filesystem::path> Looked;
+};
+// $VORLIN_DB when set; else db.mdb beside the program when it is there (the
+// build folder, portable copies); else db.mdb in the user's data folder
+// ($XDG_DATA_HOME/vorlin, by default ~/.local/share/vorlin).
+// (The program's folder is given by tests.)
+BaseLocation LocateBase(const std::filesystem::path& programFolder = shell::ProgramFolder());
+// The sample base installed with the program (vorlin/sample.mdb in a
+// system data folder, or share/vorlin beside the program's bin folder), if any.
+std::optional<std::filesystem::path> FindSampleBase(const std::filesystem::path& programFolder = shell::ProgramFolder());
 
 // The statements that make a new, empty receiver base (resources/base/schema.sql).
 std::string_view ReceiverSchema();

@@ -109,9 +109,11 @@ std::any TfrmMain::FindMethod(const std::string& name) const
     return TForm::FindMethod(name);
 }
 
-std::filesystem::path TfrmMain::BaseFolder() const
+BaseLocation TfrmMain::Base() const
 {
-    return fBaseFolder.empty() ? ExecutableFolder() : fBaseFolder;
+    if (fBaseFolder.empty())
+        return LocateBase();
+    return {fBaseFolder / kBaseFileName, {fBaseFolder / kBaseFileName}};
 }
 
 void TfrmMain::FormShow(TComponent*)
@@ -121,7 +123,11 @@ void TfrmMain::FormShow(TComponent*)
         SetClientWidth(Application->ParamStr(1) == "/admin" ? kAdminWidth : kNormalWidth);
 
     // The path is quoted so that no character of a folder name can end it.
-    const std::filesystem::path base = BaseFolder() / kBaseFileName;
+    const BaseLocation where = Base();
+    const std::filesystem::path& base = where.Path;
+    std::error_code ec;
+    if (!std::filesystem::exists(base, ec) && !std::filesystem::is_symlink(base, ec))
+        _OfferNewBase(where);
     if (db::IsAccessFile(base.string()))
         _OfferConversion(base);
     dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(base.string())
@@ -142,6 +148,33 @@ void TfrmMain::FormShow(TComponent*)
     dbQuery->Open();
     _FillReceivers();
     lvRecievers->SetDoubleBuffered(true);
+}
+
+void TfrmMain::_OfferNewBase(const BaseLocation& where)
+{
+    std::string text = "Vorlin found no receiver base. It looked for:\r\n";
+    for (const std::filesystem::path& place : where.Looked)
+        text += "\r\n    " + place.string();
+    const std::string target = "'" + where.Path.string() + "'";
+    const std::optional<std::filesystem::path> sample = FindSampleBase();
+    if (!sample) {
+        text += "\r\n\r\nCreate an empty receiver base " + target + "?";
+        if (MessageBox(text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
+            CreateEmptyBase(where.Path);
+        return;
+    }
+    text += "\r\n\r\nStart from the sample base?\r\n\r\nYes: copy the sample receivers to " + target
+            + ".\r\nNo: create an empty base there.\r\nCancel: go on without a base.";
+    switch (MessageBox(text, Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        CopySampleBase(*sample, where.Path);
+        break;
+    case IDNO:
+        CreateEmptyBase(where.Path);
+        break;
+    default:
+        break;
+    }
 }
 
 void TfrmMain::_OfferConversion(const std::filesystem::path& base)

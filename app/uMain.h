@@ -32,11 +32,11 @@ public:
     const ClassInfo& Class() const override { return StaticClass(); }
     std::any FindMethod(const std::string& name) const override;
 
-    // Where db.mdb is looked for; the program's own folder unless set.
+    // The folder of db.mdb; where LocateBase() finds it unless set.
     void SetBaseFolder(std::filesystem::path folder) { fBaseFolder = std::move(folder); }
     // The Access table and columns an Access db.mdb is converted from (the older program's, unless set).
     void SetConversionColumns(ImportColumns columns) { fConversionColumns = std::move(columns); }
-    std::filesystem::path BaseFolder() const;
+    BaseLocation Base() const;
 
     // Event handlers, bound by name from the stored definition.
     void FormShow(TComponent* sender);
@@ -93,6 +93,9 @@ public:
 private:
     // db.mdb is an Access file: asks whether to convert it, and does.
     void _OfferConversion(const std::filesystem::path& base);
+    // No base where it was looked for: asks to copy the sample base there,
+    // make an empty one, or go on without (nothing is made unasked).
+    void _OfferNewBase(const BaseLocation& where);
     // Appends a journal row from the fields, with this id and operation.
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.

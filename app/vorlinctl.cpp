@@ -40,7 +40,9 @@ constexpr const char* kUsage =
     "       vorlinctl [--db PATH] apply FILE|-\n"
     "       vorlinctl [--db PATH] fetch\n"
     "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
-    "The base is db.mdb beside vorlinctl unless --db names another.\n";
+    "The base is the one --db names, else $VORLIN_DB, else db.mdb beside vorlinctl when it is\n"
+    "there, else db.mdb in $XDG_DATA_HOME/vorlin (~/.local/share/vorlin). Only init and import\n"
+    "make a base.\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -246,7 +248,7 @@ int main(int argc, char** argv)
         if (command == "skin-gallery")
             return SkinGallery(args);
         if (path.empty())
-            path = app::DefaultBasePath().string();
+            path = app::LocateBase().Path.string();
         if (command == "init")
             return Init(path, args);
         if (command == "import")

@@ -1,5 +1,6 @@
 #include "skin/core/sSkinManager.h"
 
+#include "platform/shell/DataFolders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "skin/core/sAnimation.h"
@@ -7,6 +8,7 @@
 #include "skin/core/sUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -243,8 +245,64 @@ const std::string& TsSkinManager::SkinInfo() const
     return text;
 }
 
+bool NamesPlatformSkinFolders(const std::string& dir)
+{
+    return dir.size() >= 2 && dir[1] == ':' && std::isalpha(static_cast<unsigned char>(dir[0]));
+}
+
+std::vector<fs::path> PlatformSkinFolders()
+{
+    std::vector<fs::path> folders;
+    if (const char* configured = std::getenv("VORLIN_SKIN_DIR"); configured && *configured)
+        folders.emplace_back(configured);
+    folders.push_back(shell::UserDataFolder() / "vorlin" / "skins");
+    for (const fs::path& data : shell::SystemDataFolders())
+        folders.push_back(data / "vorlin" / "skins");
+    folders.push_back(shell::ProgramFolder() / "skins");
+    return folders;
+}
+
+namespace {
+
+std::string WithSeparator(fs::path folder)
+{
+    std::string dir = folder.string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+bool HoldsSkin(const fs::path& folder, const std::string& name)
+{
+    std::error_code ec;
+    return !name.empty() && fs::is_regular_file(folder / name / "Options.dat", ec);
+}
+
+// The folder skins of one folder: sub-folders holding Options.dat.
+void AddFolderSkins(const fs::path& dir, std::vector<std::string>& names)
+{
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!name.empty() && name[0] != '.' && e.is_directory(ec) && HoldsSkin(dir, name))
+            names.push_back(name);
+    }
+}
+
+} // namespace
+
 std::string TsSkinManager::ResolvedSkinDirectory() const
 {
+    if (NamesPlatformSkinFolders(fSkinDirectory)) {
+        const std::vector<fs::path> folders = PlatformSkinFolders();
+        for (const fs::path& folder : folders)
+            if (HoldsSkin(folder, fSkinName))
+                return WithSeparator(folder);
+        return WithSeparator(folders.front());
+    }
+    // Any other directory keeps its own rules; the variable still overrides it.
     const char* configured = std::getenv("VORLIN_SKIN_DIR");
     std::string dir = ResolveSkinDirectory(configured && *configured ? configured : fSkinDirectory, AppFolder());
     std::replace(dir.begin(), dir.end(), '\\', '/');
@@ -670,15 +728,13 @@ std::string TsSkinManager::ListSkinNames(std::vector<std::string>& names) const
     std::vector<std::string> stored, folders;
     for (int i = 0; i < fInternalSkins->Count(); ++i)
         stored.push_back((*fInternalSkins)[i]->Name);
-    std::error_code ec;
-    const fs::path dir = ResolvedSkinDirectory();
-    if (fs::is_directory(dir, ec))
-        for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
-            const std::string name = e.path().filename().string();
-            if (!name.empty() && name[0] != '.' && e.is_directory(ec) && fs::is_regular_file(e.path() / "Options.dat", ec))
-                folders.push_back(name);
-        }
+    if (NamesPlatformSkinFolders(fSkinDirectory))
+        for (const fs::path& folder : PlatformSkinFolders())
+            AddFolderSkins(folder, folders);
+    else
+        AddFolderSkins(ResolvedSkinDirectory(), folders);
     std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     names = stored;
     names.insert(names.end(), folders.begin(), folders.end());
     std::sort(names.begin(), names.end());

@@ -4,6 +4,8 @@
 // is put in force, refreshed or removed.
 #pragma once
 
+#include <filesystem>
+
 #include "platform/ui/Controls.h"
 #include "skin/core/sConst.h"
 #include "skin/core/sSkinData.h"
@@ -138,9 +140,11 @@ public:
     Color GlobalFontColor() const;
     Color ActiveEditColor() const;
     gfx::Size StateImageSize(int32_t maskIndex) const;
-    // Stored skins, then skin folders (sub-folders holding Options.dat), sorted.
+    // Stored skins and skin folders (sub-folders holding Options.dat, of
+    // every platform skin folder, each name once), sorted.
     std::string ListSkinNames(std::vector<std::string>& names) const;
-    // The skin directory as used for loading, with a trailing separator.
+    // The skin directory as used for loading, with a trailing separator: for
+    // the platform's skin folders, the first that holds the skin's name.
     std::string ResolvedSkinDirectory() const;
 
     const TsSkinRecords& Records() const { return fRecords; }
@@ -203,6 +207,14 @@ ProviderQuery& FormProviderUsesManager();
 // The skin directory as the rules give it, "\" and "/" both separators:
 // relative to the program's folder for "..", ".\" and bare names.
 std::string ResolveSkinDirectory(const std::string& skinDirectory, const std::string& appFolder);
+
+// A skin directory written for another platform ("c:\Skins", any path that
+// starts with a drive letter) stands for this platform's skin folders.
+bool NamesPlatformSkinFolders(const std::string& skinDirectory);
+// This platform's skin folders, searched in order: $VORLIN_SKIN_DIR when
+// set, the user's data folder's vorlin/skins, each system data folder's
+// vorlin/skins, and skins/ beside the program.
+std::vector<std::filesystem::path> PlatformSkinFolders();
 
 void RegisterSkinManager();
 

@@ -18,15 +18,6 @@ ImportSource From(const Rows& rows)
     };
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(MainWindowTest, ImportedRowsKeepTheirIdsAndBadOnesLeaveNothing)
 {
     EXPECT_EQ(WriteImportedBase(BasePath(), From({{"7", "Орбита", "a\nb"}, {"3", "Apple", ""}, {"12", "", "x"}})), 3);

@@ -6,6 +6,7 @@
 #include "app/uMain.h"
 #include "tests/platform/ui/UiFixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,16 @@ inline void WriteBase(const fs::path& path, const std::vector<Receiver>& receive
         insert.SetParam("c", r.Codes);
         insert.Execute();
     }
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FilesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The stock sqlite3 shell on a base: its output, or a failure with what it said.

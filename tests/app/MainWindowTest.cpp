@@ -226,23 +226,70 @@ TEST_F(MainWindowTest, CodesOfSeveralLinesAreCentredAndWrapped)
     EXPECT_LT(bands[0].Right - bands[0].Left, bands[1].Right - bands[1].Left); // "Menu" is the shortest
 }
 
-TEST_F(MainWindowTest, AMissingBaseIsReportedAndLeavesAnEmptyList)
+TEST_F(MainWindowTest, AMissingBaseIsOfferedAndNothingIsMadeUnasked)
 {
-    ShowMain();
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_NE(Boxes[0].Text.find(BasePath().string()), std::string::npos) << Boxes[0].Text;
-    EXPECT_NE(Boxes[0].Text.find("Could not find file"), std::string::npos) << Boxes[0].Text;
-    EXPECT_EQ(Boxes[0].Caption, "VESK Vorlin");
-    EXPECT_EQ(Boxes[0].Icon, ui::MessageIcon::Error);
-    EXPECT_TRUE(form->Showing()); // the window is shown all the same
-    EXPECT_FALSE(fs::exists(BasePath()));
-    EXPECT_EQ(form->lvRecievers->Items().Count(), 0);
-    form->lblCodes->SetCaption("left over");
-    form->edtName->SetFocus();
-    Type("a");
-    EXPECT_EQ(form->lblCodes->Text(), "");
-    EXPECT_EQ(form->lvRecievers->Items().Count(), 0);
-    EXPECT_EQ(Boxes.size(), 1u);
+    // The installed sample, read-only, in a system data folder of the test's own.
+    const fs::path share = folder / "share", sample = share / "vorlin" / "sample.mdb";
+    fs::create_directories(sample.parent_path());
+    WriteBase(sample, {kReceivers.begin(), kReceivers.begin() + 3});
+    fs::permissions(sample, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto sampleSize = fs::file_size(sample);
+    const auto sampleTime = fs::last_write_time(sample);
+    struct Case {
+        bool sampleInstalled;
+        int answer;
+        size_t listed;    // receivers listed after the answer
+        bool made;        // a base file exists afterwards
+    } const cases[] = {
+        {true, ui::IDYES, 3, true},     // the sample's receivers, copied
+        {true, ui::IDNO, 0, true},      // an empty base
+        {true, ui::IDCANCEL, 0, false}, // nothing; reported as before
+        {false, ui::IDYES, 0, true},    // no sample: only an empty base is offered
+        {false, ui::IDNO, 0, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.sampleInstalled ? "sample, " : "no sample, ") + std::to_string(c.answer);
+        Environment.Set("XDG_DATA_DIRS", c.sampleInstalled ? share.string() : "/nonexistent/vorlin-tests/share");
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(BasePath().string() + suffix);
+        Boxes.clear();
+        SetMessageBoxHook([&](const ui::MessageBoxRequest& r) {
+            Boxes.push_back(r);
+            return r.Icon == ui::MessageIcon::Question ? c.answer : r.Buttons.front();
+        });
+        ShowMain();
+        ASSERT_GE(Boxes.size(), 1u) << what;
+        const ui::MessageBoxRequest& question = Boxes[0];
+        EXPECT_EQ(question.Icon, ui::MessageIcon::Question) << what;
+        EXPECT_NE(question.Text.find("Vorlin found no receiver base. It looked for:"), std::string::npos) << question.Text;
+        EXPECT_NE(question.Text.find(BasePath().string()), std::string::npos) << question.Text;
+        const std::vector<int> buttons = c.sampleInstalled ? std::vector<int>{ui::IDYES, ui::IDNO, ui::IDCANCEL}
+                                                           : std::vector<int>{ui::IDYES, ui::IDNO};
+        EXPECT_EQ(question.Buttons, buttons) << what;
+        EXPECT_EQ(fs::exists(BasePath()), c.made) << what;
+        EXPECT_EQ(ListedNames().size(), c.listed) << what;
+        if (c.made) {
+            EXPECT_EQ(Boxes.size(), 1u) << what << ": " << Boxes.back().Text;
+            EXPECT_NE(fs::status(BasePath()).permissions() & fs::perms::owner_write, fs::perms::none) << what;
+        } else {
+            // Declined: the window works without a base, as it always has.
+            ASSERT_EQ(Boxes.size(), 2u) << what;
+            EXPECT_NE(Boxes[1].Text.find("Could not find file"), std::string::npos) << Boxes[1].Text;
+            EXPECT_EQ(Boxes[1].Icon, ui::MessageIcon::Error);
+            EXPECT_TRUE(form->Showing());
+            form->lblCodes->SetCaption("left over");
+            form->edtName->SetFocus();
+            Type("a");
+            EXPECT_EQ(form->lblCodes->Text(), "");
+            EXPECT_EQ(Boxes.size(), 2u) << what;
+        }
+        delete form;
+        App->ProcessMessages();
+    }
+    // The sample was only read; its copy is the user's to change.
+    EXPECT_EQ(fs::file_size(sample), sampleSize);
+    EXPECT_EQ(fs::last_write_time(sample), sampleTime);
+    EXPECT_EQ(FilesIn(share / "vorlin"), std::vector<std::string>{"sample.mdb"});
 }
 
 TEST_F(MainWindowTest, AnyFolderNameReachesTheBase)

@@ -86,4 +86,10 @@ expect_error 1 "already exists" "$ctl" --db "$work/imported.mdb" import "$jet" -
 expect_error 1 "has no table vorlins" "$ctl" --db "$work/other.mdb" import "$jet"
 [ ! -e "$work/other.mdb" ] || fail "a failed import left a base"
 expect_error 2 "import needs the Access file" "$ctl" --db "$work/other.mdb" import
+# Where the base is: --db, else $VORLIN_DB; a missing base is never made by reading it.
+[ "$(VORLIN_DB="$base" "$ctl" search гал)" = $'4\tГалактика' ] || fail "VORLIN_DB names the base"
+[ "$(VORLIN_DB="$work/none.mdb" "$ctl" --db "$base" search гал)" = $'4\tГалактика' ] || fail "--db wins over VORLIN_DB"
+expect_error 1 "none.mdb" env VORLIN_DB="$work/none.mdb" "$ctl" search
+[ ! -e "$work/none.mdb" ] || fail "searching a missing base made one"
+"$ctl" --help | grep -q "XDG_DATA_HOME" || fail "--help says where the base is"
 echo "vorlinctl_test: passed"

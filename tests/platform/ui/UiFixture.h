@@ -7,6 +7,7 @@
 #include "platform/ui/FormReader.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,11 @@ class UiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Skins or bases installed on the machine or in the tester's home
+        // never reach a test.
+        Environment.Set("XDG_DATA_HOME", "/nonexistent/vorlin-tests/home");
+        Environment.Set("XDG_DATA_DIRS", "/nonexistent/vorlin-tests/share");
+        Environment.Set("VORLIN_DB", std::nullopt);
         auto screen = std::make_unique<display::HeadlessDisplay>(gfx::Size{1024, 768});
         Screen = screen.get();
         win::Initialize(std::move(screen));
@@ -131,6 +137,7 @@ protected:
     display::HeadlessDisplay* Screen = nullptr;
     std::unique_ptr<TApplication> App;
     std::vector<MessageBoxRequest> Boxes;
+    vorlin::testing::ScopedEnvironment Environment;
 };
 
 } // namespace vorlin::ui::testing

@@ -142,6 +142,61 @@ TEST_F(SkinManagerTest, FolderSkinsLoadByNameFromTheSkinDirectory)
     fs::remove_all(dir);
 }
 
+TEST_F(SkinManagerTest, ADriveLetterDirectoryMeansThePlatformSkinFolders)
+{
+    const fs::path root = fs::temp_directory_path() / ("vorlin-skin-folders-" + std::to_string(::getpid()));
+    const fs::path variable = root / "variable", user = root / "home/vorlin/skins", first = root / "a/vorlin/skins",
+                   second = root / "b/vorlin/skins";
+    auto put = [](const fs::path& folder, const std::string& name, int colour) {
+        fs::create_directories(folder / name);
+        std::ofstream(folder / name / "Options.dat") << "[GLOBALINFO]\nVERSION=5\nCOLOR=" << colour << "\n";
+    };
+    put(variable, "Everywhere", 1);
+    put(user, "Everywhere", 2);
+    put(user, "Shared", 2);
+    put(first, "Shared", 3);
+    put(first, "Everywhere", 3);
+    put(second, "Shared", 4);
+    put(second, "Last", 4);
+    fs::create_directories(second / "NoOptions");
+    Environment.Set("XDG_DATA_HOME", (root / "home").string());
+    Environment.Set("XDG_DATA_DIRS", (root / "a").string() + ":" + (root / "b").string());
+    struct Case {
+        bool variableSet;
+        std::string directory, skin;
+        fs::path from; // empty: the stored skin
+    } const cases[] = {
+        {true, "c:\\Skins", "Everywhere", variable},
+        {false, "c:\\Skins", "Everywhere", user},
+        {false, "D:\\Other\\Skins", "Shared", user},
+        {false, "c:\\Skins", "Last", second},
+        {false, "c:\\Skins", "NoOptions", {}},
+        {true, "c:\\Skins", "Nowhere", {}},
+        // Other directories keep their rules: the variable, else the path itself.
+        {true, (root / "b/vorlin/skins").string(), "Everywhere", variable},
+        {false, (root / "b/vorlin/skins").string(), "Shared", second},
+        {false, (root / "b/vorlin/skins").string(), "Everywhere", {}},
+    };
+    for (const Case& c : cases) {
+        Environment.Set("VORLIN_SKIN_DIR", c.variableSet ? std::optional<std::string>(variable.string()) : std::nullopt);
+        TsSkinManager m(nullptr);
+        AddStoredSkin(m, "Stored");
+        m.SetSkinDirectory(c.directory);
+        m.SetSkinName(c.skin);
+        const std::string what = c.directory + " " + c.skin + (c.variableSet ? " (variable set)" : "");
+        EXPECT_EQ(m.SkinData().SkinFolder, c.from.empty() ? "" : c.from.string() + "/" + c.skin + "/") << what;
+        EXPECT_EQ(m.SkinName(), c.from.empty() ? "Stored" : c.skin) << what;
+    }
+    // Names of every folder, each once, with the stored skins.
+    Environment.Set("VORLIN_SKIN_DIR", variable.string());
+    TsSkinManager m(nullptr);
+    AddStoredSkin(m, "Stored");
+    std::vector<std::string> names;
+    m.ListSkinNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Everywhere", "Last", "Shared", "Stored"}));
+    fs::remove_all(root);
+}
+
 TEST_F(SkinManagerTest, HueAndSaturationRecolourPixelsAndColours)
 {
     TsSkinManager m(nullptr);

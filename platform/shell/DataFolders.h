@@ -1,0 +1,19 @@
+// Where a desktop program keeps its data on this platform: the user's data
+// folder and the system's, as the XDG base directory convention sets them,
+// and the folder of the running program.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+namespace vorlin::shell {
+
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
+std::filesystem::path UserDataFolder();
+// The absolute entries of $XDG_DATA_DIRS in order, or /usr/local/share and
+// /usr/share when it names none.
+std::vector<std::filesystem::path> SystemDataFolders();
+// The folder of the running program (the working folder when it is unknown).
+std::filesystem::path ProgramFolder();
+
+} // namespace vorlin::shell
