@@ -1,0 +1,67 @@
+# Installing Vorlin as a desktop program, and its Debian package (scripts/package).
+include(GNUInstallDirs)
+set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+
+install(TARGETS vorlin vorlinctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/skins/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlin/skins)
+install(FILES ${CMAKE_BINARY_DIR}/app/sample.mdb DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlin)
+install(FILES ${packaging}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${packaging}/icons/vorlin.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The icon at the theme's sizes, drawn from the SVG when rsvg-convert is there.
+find_program(RSVG_CONVERT rsvg-convert)
+if(RSVG_CONVERT)
+  set(icons)
+  foreach(size 16 32 48 64 128)
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}/vorlin.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} ${packaging}/icons/vorlin.svg -o ${png}
+      DEPENDS ${packaging}/icons/vorlin.svg VERBATIM)
+    list(APPEND icons ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(icons ALL DEPENDS ${icons})
+endif()
+
+# Manual pages and the package's documents, compressed as Debian wants them.
+find_program(GZIP gzip REQUIRED)
+set(docs)
+foreach(page vorlin.1 vorlinctl.1)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${GZIP} -9nc ${packaging}/man/${page} > ${CMAKE_BINARY_DIR}/man/${page}.gz
+    DEPENDS ${packaging}/man/${page} VERBATIM)
+  list(APPEND docs ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+  COMMAND ${GZIP} -9nc ${packaging}/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz
+  DEPENDS ${packaging}/changelog VERBATIM)
+list(APPEND docs ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_target(package_documents ALL DEPENDS ${docs})
+install(FILES ${packaging}/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vorlin)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vorlin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Vorlin developers <maintainers@users.noreply.c-seed-1e529492.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "satellite receivers and their service codes")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vorlin keeps a base of satellite receivers and their service codes: type the
+start of a name, pick the receiver, read its codes. Update files are applied
+by hand or from an update server; in administration mode additions, changes
+and deletions are written as an update file for others. The interface is
+drawn with skins of its own. vorlinctl reads and changes the base from the
+command line and imports bases kept in Microsoft Access.")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What is not linked but used: libcurl is opened when an update is fetched,
+# the fonts draw the interface, xdg-open opens the links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl3-gnutls, fonts-liberation2, xdg-utils")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(CPack)
