@@ -12,6 +12,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/StdCtrls.h"
+#include "skin/windows/sScrollWnd.h"
 
 #include <filesystem>
 
@@ -104,10 +105,14 @@ private:
     void _FillReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
+    // The lists and the code memo get skinned borders and bars from window
+    // objects until skinned classes of their own take them over.
+    void _SkinStandardWindows();
 
     std::filesystem::path fBaseFolder;
     NameOrder fNameOrder = NameOrder::Keyed;
     ImportColumns fConversionColumns;
+    std::vector<std::unique_ptr<skin::TcvScrollWnd>> fScrollWindows;
 };
 
 // The classes the stored definition names.

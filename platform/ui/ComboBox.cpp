@@ -426,6 +426,8 @@ void TCustomComboBox::DropDown()
         si.nPos = fListTop;
         win::SetScrollInfo(fList, win::SB_VERT, si, true);
     }
+    // As the list asks its combo box for colours: who skins the box hears of it here.
+    win::SendMessage(HandleValue(), win::WM_CTLCOLORLISTBOX, 0, LPARAM(fList.Value));
     win::ShowWindow(fList, win::SW_SHOWNA);
     win::SetCapture(fList);
     Invalidate();

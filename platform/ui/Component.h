@@ -331,6 +331,8 @@ public:
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
     virtual int Count() const = 0;
+    // The item at index, none outside 0..Count() - 1.
+    virtual TPersistent* ItemAt(int index) const = 0;
     virtual TPersistent* AddItem() = 0;
     virtual void ClearItems() = 0;
 };

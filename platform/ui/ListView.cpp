@@ -897,6 +897,25 @@ void TCustomListView::WndProc(TMessage& m)
         return;
     }
     case win::WM_MOUSEWHEEL: Scroll(-int(int16_t(win::HIWORD(m.WParam))) / 120 * 3); return;
+    case win::LVM_SCROLL: {
+        // Report view: pixels, vertically in whole rows; other views: lines of their bar.
+        const int32_t dx = int32_t(intptr_t(m.WParam)), dy = int32_t(m.LParam);
+        m.Result = 1;
+        if (_Wrapped()) {
+            Scroll(dx);
+            return;
+        }
+        if (dy)
+            Scroll(fViewStyle == TViewStyle::vsReport ? dy / std::max(1, RowHeight()) : dy);
+        if (dx && fViewStyle == TViewStyle::vsReport) {
+            fScrollX = win::SetScrollPos(HandleValue(), win::SB_HORZ, fScrollX + dx, true);
+            fScrollX = win::GetScrollPos(HandleValue(), win::SB_HORZ);
+            if (win::IsWindow(fHeader))
+                win::InvalidateRect(fHeader, nullptr, true);
+            Invalidate();
+        }
+        return;
+    }
     case win::WM_SIZE:
         TWinControl::WndProc(m);
         _UpdateScrollBars();

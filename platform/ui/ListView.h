@@ -39,6 +39,7 @@ public:
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
     int Count() const override { return int(fColumns.size()); }
+    TPersistent* ItemAt(int i) const override { return i >= 0 && i < Count() ? (*this)[i] : nullptr; }
     TPersistent* AddItem() override { return Add(); }
     void ClearItems() override;
     TListColumn* Add();

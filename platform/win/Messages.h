@@ -118,6 +118,12 @@ inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 inline constexpr UINT WM_THEMECHANGED = 0x031A;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
+// Control messages that the skinned frames watch.
+inline constexpr UINT EM_REPLACESEL = 0x00C2;
+inline constexpr UINT LB_ADDSTRING = 0x0180;
+// List view: scroll by dx (WParam) and dy (LParam): pixels in report view
+// (vertically whole rows), lines of the bar in the other views.
+inline constexpr UINT LVM_SCROLL = 0x1014;
 
 // Private message ranges: the framework's notifications start at CM_BASE;
 // the skin engine's broadcast is SM_CORVCMD; registered names from 0xC000.

@@ -26,6 +26,12 @@ void RepaintBar(HWND hwnd, int32_t bar)
     Window* w = W(hwnd);
     if (!w || !Current()->IsShown(*w))
         return;
+    // A subclassed window may draw its bars itself: it hears of the change
+    // through its frame painting.
+    if (w->Class && w->Proc != w->Class->Info.lpfnWndProc) {
+        SendMessage(hwnd, WM_NCPAINT, 1, 0);
+        return;
+    }
     if (HDC dc = GetWindowDC(hwnd)) {
         PaintScrollBar(hwnd, dc, bar);
         ReleaseDC(hwnd, dc);
@@ -251,6 +257,9 @@ int32_t SetScrollInfo(HWND hwnd, int32_t bar, const SCROLLINFO& info, bool redra
         i.nPage = uint32_t(range);
     if (info.fMask & SIF_POS)
         i.nPos = info.nPos;
+    // Ours, not the classic system's: who drags a thumb of its own says where.
+    if (info.fMask & SIF_TRACKPOS)
+        i.nTrackPos = info.nTrackPos;
     int64_t highest = int64_t(i.nMax) - std::max<int64_t>(int64_t(i.nPage) - 1, 0);
     i.nPos = int32_t(std::clamp<int64_t>(i.nPos, i.nMin, std::max<int64_t>(i.nMin, highest)));
 

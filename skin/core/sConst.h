@@ -22,6 +22,7 @@ enum SkinCommand : uint32_t {
     AC_ISPARTLYHIDDEN = 11,
     AC_TRANSPARENTCHANGED = 12,
     AC_REPAINTSECTION = 13,
+    AC_DROPPEDDOWN = 14,
     AC_SETOVERLAY = 15,
     AC_STOPFADING = 16,
     AC_BGCHANGED = 17,
@@ -32,6 +33,11 @@ enum SkinCommand : uint32_t {
     AC_PREPARECACHE = 23,
     AC_PAINTFADESTEP = 24,
     AC_CONTROLCHANGED = 25,
+    AC_SCROLLWND = 26,
+    // Around every scroll message a skinned scroll bar sends: the receiver
+    // may stop drawing (51) and draw again (52, LParam = MAKELPARAM(code, message)).
+    AC_BEFORESCROLLING = 51,
+    AC_AFTERSCROLLING = 52,
 };
 
 inline constexpr uint64_t CommandWParam(uint32_t command, uint32_t argument = 0)

@@ -124,6 +124,7 @@ template <typename Item>
 class TsItems : public ui::TCollection {
 public:
     int Count() const override { return int(fItems.size()); }
+    ui::TPersistent* ItemAt(int i) const override { return i >= 0 && i < Count() ? (*this)[i] : nullptr; }
     ui::TPersistent* AddItem() override { return Add(); }
     void ClearItems() override { fItems.clear(); }
     Item* Add()

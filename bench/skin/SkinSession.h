@@ -1,0 +1,53 @@
+// A form on the headless display with the main window's stored skin in
+// force, for the benchmarks of skinned controls and windows.
+#pragma once
+
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/ui/FormReader.h"
+#include "platform/ui/Forms.h"
+#include "skin/core/sSkinManager.h"
+
+void RegisterEmbeddedDefinitions();
+
+namespace vorlin::skin::bench {
+
+// A form on the headless display with the stored skin in force.
+struct SkinSession {
+    SkinSession()
+    {
+        win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+        RegisterEmbeddedDefinitions();
+        RegisterSkinManager();
+        application = std::make_unique<ui::TApplication>();
+        manager = std::make_unique<TsSkinManager>(nullptr);
+        const std::string_view form = ui::FindDefinition("frmMain");
+        const size_t start = form.find("  object sSkinManager1: TsSkinManager");
+        std::string text(form.substr(start, form.find("\n  end\n", start) + 7 - start));
+        text.replace(text.find("object sSkinManager1"), 20, "object M");
+        ui::ReadComponent(*manager, text);
+        window = new ui::TForm(application.get());
+        window->SetBounds(0, 0, 578, 615);
+        application->AddForm(window);
+        window->Show();
+    }
+    ~SkinSession()
+    {
+        delete window;
+        manager.reset();
+        application.reset();
+        win::Shutdown();
+    }
+    template <typename T>
+    T* Add(gfx::Rect r)
+    {
+        auto* c = new T(window);
+        c->SetParent(window);
+        c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        return c;
+    }
+    std::unique_ptr<ui::TApplication> application;
+    std::unique_ptr<TsSkinManager> manager;
+    ui::TForm* window = nullptr;
+};
+
+} // namespace vorlin::skin::bench

@@ -1,0 +1,150 @@
+// Combo boxes painted whole from the skin: the section's background, the
+// current text, the "COMBOBTN" button with the "COMBOBOX" arrow, and a
+// skinned drop-down list.
+#include "skin/windows/sScrollWnd.h"
+
+#include "platform/ui/ComboBox.h"
+#include "skin/core/sControlPaint.h"
+#include "skin/core/sGraphUtils.h"
+
+namespace vorlin::skin {
+
+using namespace win;
+
+TcvComboBoxWnd::TcvComboBoxWnd(HWND window, TsSkinManager* manager, TsCommonData* data)
+    : TcvEditWnd(window, manager, data), fButtonData(std::make_unique<TsCommonData>(Control(), false))
+{
+    if (manager)
+        fButtonData->SetSkinManager(manager);
+    fButtonData->SetSkinSection("COMBOBTN");
+}
+
+TcvComboBoxWnd::~TcvComboBoxWnd() { fListObject.reset(); }
+
+Rect TcvComboBoxWnd::_ButtonRect() const
+{
+    const auto* combo = dynamic_cast<const ui::TCustomComboBox*>(Control());
+    if (combo && combo->Style() == ui::TComboBoxStyle::csSimple)
+        return {};
+    const Rect client = GetClientRect(Handle());
+    const int32_t width = GetSystemMetrics(SM_CXVSCROLL) + 1;
+    if (GetWindowLong(Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING)
+        return {2, 2, 2 + width, client.Bottom - 2};
+    return {client.Right - 2 - width, 2, client.Right - 2, client.Bottom - 2};
+}
+
+void TcvComboBoxWnd::_Paint(gfx::DeviceContext& dc)
+{
+    const TsSkinManager* m = Manager();
+    const TsGeneralData* s = Data().Section();
+    const Rect client = GetClientRect(Handle());
+    if (!m || !s || client.IsEmpty())
+        return;
+    auto* combo = dynamic_cast<ui::TCustomComboBox*>(Control());
+    const bool highlighted = Data().IsHot() || fHot;
+    const Point origin = OffsetInParent();
+    const Point offset{origin.X + InsetLeft, origin.Y + InsetTop};
+    const TsParentCacheInfo parent = ParentBackground();
+    Bitmap bmp(client.Width(), client.Height());
+    PaintSectionBackground(Data().SectionIndex, Data().SkinSection(), parent, gfx::kNoColor, Data().HotPatternIndex,
+                           Data().PatternIndex, m, bmp, offset, client, highlighted);
+
+    const Rect button = _ButtonRect();
+    gfx::DeviceContext target(&bmp);
+    std::string text = combo ? combo->Text() : GetWindowText(Handle());
+    if (combo && combo->ItemIndex() >= 0 && combo->ItemIndex() < combo->Items()->Count())
+        text = (*combo->Items())[combo->ItemIndex()];
+    Rect area{3, 3, button.IsEmpty() ? client.Right - 3 : button.Left, client.Bottom - 3};
+    if (button.Left < client.Width() / 2 && !button.IsEmpty())
+        area = {button.Right + 1, 3, client.Right - 3, client.Bottom - 3};
+    const bool listStyle = combo && combo->Style() == ui::TComboBoxStyle::csDropDownList;
+    const bool focused = GetFocus() == Handle();
+    if (ui::TWinControl* c = Control())
+        target.SetFont(c->Font()->Description());
+    target.SetBackgroundMode(gfx::BackgroundMode::Transparent);
+    if (focused && listStyle) {
+        target.FillRect(area, gfx::clHighlight);
+        target.SetTextColor(gfx::clHighlightText);
+    } else {
+        target.SetTextColor(gfx::ColorToRGB(Color(highlighted ? s->HotFontColor[0] : s->FontColor[0])));
+    }
+    Rect textArea = area.Inflated(-1, 0);
+    target.DrawText(text, textArea, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS);
+    if (focused && listStyle)
+        target.DrawFocusRect(area);
+
+    if (!button.IsEmpty()) {
+        const TsConstIndexes::Part& part = m->ConstData().ComboBtn;
+        const int32_t state = DroppedDown() ? 2 : highlighted ? 1 : 0;
+        if (m->IsSectionIndexValid(part.Section)) {
+            // The button sits over the combo box's own background.
+            const Bitmap under = bmp;
+            const TsParentCacheInfo own{&under, 0, 0, true};
+            PaintSectionFast(part.Section, "COMBOBTN", own, part.HotPattern, part.Pattern, part.Borders, m, bmp, {0, 0},
+                             button, state);
+        }
+        const int32_t arrow = m->ConstData().ComboBoxGlyph;
+        if (m->IsMaskIndexValid(arrow)) {
+            const TsMaskData& mask = m->Records().Masks[size_t(arrow)];
+            const Rect cell = StateCellOf(mask, 0);
+            DrawSkinImage(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
+                          state, mask, 1);
+        }
+    }
+    gfx::DeviceContext source(&bmp);
+    dc.BitBlt(client, source, {0, 0});
+}
+
+bool TcvComboBoxWnd::DroppedDown() const
+{
+    const auto* combo = dynamic_cast<const ui::TCustomComboBox*>(Control());
+    return combo && combo->DroppedDown();
+}
+
+LRESULT TcvComboBoxWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (Detached())
+        return TcvEditWnd::HandleMessage(msg, wParam, lParam);
+    switch (msg) {
+    case WM_PAINT:
+        if (Skinned()) {
+            PAINTSTRUCT ps;
+            if (HDC dc = BeginPaint(Handle(), ps))
+                _Paint(*dc);
+            EndPaint(Handle(), ps);
+            return 0;
+        }
+        break;
+    case WM_CTLCOLORLISTBOX:
+        // The drop-down list gets its skinned frame and bar the first time.
+        if (Skinned() && HWND{uint32_t(lParam)} != fList) {
+            fListObject.reset();
+            fList = HWND{uint32_t(lParam)};
+            fListObject = TcvScrollWnd::Create<TcvComboListWnd>(fList, true, Manager());
+        }
+        break;
+    case WM_MOUSEMOVE:
+        if (!fHot) {
+            fHot = true;
+            TRACKMOUSEEVENT track;
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = Handle();
+            TrackMouseEvent(track);
+            InvalidateRect(Handle(), nullptr, false);
+        }
+        break;
+    case WM_MOUSELEAVE:
+        fHot = false;
+        InvalidateRect(Handle(), nullptr, false);
+        break;
+    case WM_NCCALCSIZE: {
+        const LRESULT r = TcvEditWnd::HandleMessage(msg, wParam, lParam);
+        InsetLeft = 3;
+        return r;
+    }
+    default: break;
+    }
+    return TcvEditWnd::HandleMessage(msg, wParam, lParam);
+}
+
+} // namespace vorlin::skin
