@@ -80,8 +80,8 @@ void TcvComboBoxWnd::_Paint(gfx::DeviceContext& dc)
             // The button sits over the combo box's own background.
             const Bitmap under = bmp;
             const TsParentCacheInfo own{&under, 0, 0, true};
-            PaintSectionFast(part.Section, "COMBOBTN", own, part.HotPattern, part.Pattern, part.Borders, m, bmp, {0, 0},
-                             button, state);
+            PaintSectionFast(part.Section, "COMBOBTN", own, part.HotPattern, part.Pattern, part.Borders, m, bmp,
+                             button.TopLeft(), button, state);
         }
         const int32_t arrow = m->ConstData().ComboBoxGlyph;
         if (m->IsMaskIndexValid(arrow)) {

@@ -180,23 +180,44 @@ void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
     auto stateOf = [&](int32_t part) { return pressed(part) ? 2 : hotBar && t.HotPart == part ? 1 : 0; };
 
     Bitmap bmp(r.Width(), r.Height());
-    TsParentCacheInfo parent = ParentBackground();
     const Point origin = OffsetInParent();
     const Point offset{origin.X + r.Left, origin.Y + r.Top};
+    TsParentCacheInfo parent = ParentBackground();
+    const bool parentSupplied = parent.Ready && parent.Bmp;
+    // Without a painted parent, see-through parts show the parent's colour.
+    Bitmap plain;
+    if (!parentSupplied) {
+        plain = Bitmap(r.Width(), r.Height());
+        gfx::DeviceContext fill(&plain);
+        FillRectColor(fill, {0, 0, r.Width(), r.Height()}, ParentColour());
+        parent = {&plain, -offset.X, -offset.Y, true};
+    }
     // Along the bar: from..to as a rectangle of the bitmap.
     auto span = [&](int32_t from, int32_t to) { return v ? Rect{0, from, thick, to} : Rect{from, 0, to, thick}; };
-    auto paint = [&](const TsConstIndexes::Part& part, const char* name, const Rect& area, int32_t state) {
-        if (m->IsSectionIndexValid(part.Section) && !area.IsEmpty())
-            PaintSectionFast(part.Section, name, parent, part.HotPattern, part.Pattern, part.Borders, m, bmp, offset,
-                             area, state);
+    // Arrows and thumb lie over the track: what shows through them is the track.
+    Bitmap under;
+    auto paint = [&](const TsConstIndexes::Part& part, const char* name, const Rect& area, int32_t state,
+                     bool overTrack = false) {
+        if (!m->IsSectionIndexValid(part.Section) || area.IsEmpty())
+            return;
+        if (overTrack)
+            under = bmp;
+        const TsParentCacheInfo below = overTrack ? TsParentCacheInfo{&under, -offset.X, -offset.Y, true} : parent;
+        // The offset places the painted area itself in the parent.
+        PaintSectionFast(part.Section, name, below, part.HotPattern, part.Pattern, part.Borders, m, bmp,
+                         {offset.X + area.Left, offset.Y + area.Top}, area, state);
     };
     auto glyph = [&](const TsConstIndexes::Part& part, const Rect& area, int32_t state) {
         if (!m->IsMaskIndexValid(part.Glyph))
             return;
         const TsMaskData& mask = m->Records().Masks[size_t(part.Glyph)];
         const Rect cell = StateCellOf(mask, 0);
-        DrawSkinImage(bmp, {area.Left + (area.Width() - cell.Width()) / 2, area.Top + (area.Height() - cell.Height()) / 2},
-                      state, mask, 1);
+        // Drawn within its button only: a tall glyph must not reach the thumb.
+        Bitmap box(area.Width(), area.Height());
+        gfx::DeviceContext boxDc(&box), barDc(&bmp);
+        boxDc.BitBlt({0, 0, area.Width(), area.Height()}, barDc, area.TopLeft());
+        DrawSkinImage(box, {(area.Width() - cell.Width()) / 2, (area.Height() - cell.Height()) / 2}, state, mask, 1);
+        barDc.BitBlt(area, boxDc, {0, 0});
     };
     const TsConstIndexes::Part& first = c.ScrollBtns[v ? 0 : 2];
     const TsConstIndexes::Part& second = c.ScrollBtns[v ? 1 : 3];
@@ -211,8 +232,8 @@ void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
     // Each arrow's glyph sits in the outermost system-sized part of its button.
     auto arrows = [&](int32_t size) {
         const Rect a = span(0, size), b = span(length - size, length);
-        paint(first, firstName, a, stateOf(spFirstArrow));
-        paint(second, secondName, b, stateOf(spSecondArrow));
+        paint(first, firstName, a, stateOf(spFirstArrow), true);
+        paint(second, secondName, b, stateOf(spSecondArrow), true);
         glyph(first, v ? Rect{a.Left, a.Top, a.Right, a.Top + std::min(size, system)}
                        : Rect{a.Left, a.Top, a.Left + std::min(size, system), a.Bottom},
               stateOf(spFirstArrow));
@@ -233,7 +254,7 @@ void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
             const TsConstIndexes::Part& slider = c.Sliders[v ? 0 : 1];
             const Rect area = span(thumb.Start, thumb.Start + thumb.Length);
             const int32_t state = mine && t.Dragging ? 2 : hotBar && t.HotPart == spThumb ? 1 : 0;
-            paint(slider, v ? "SCROLLSLIDERV" : "SCROLLSLIDERH", area, state);
+            paint(slider, v ? "SCROLLSLIDERV" : "SCROLLSLIDERH", area, state, true);
             glyph(slider, area, state);
         }
     } else {
@@ -243,7 +264,7 @@ void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
     }
     if (!enabled) {
         const Rect all{0, 0, bmp.Width() - 1, bmp.Height() - 1};
-        if (parent.Ready && parent.Bmp) {
+        if (parentSupplied) {
             PaintDisabled(bmp, dkBlended, 0, offset, parent);
         } else {
             const int32_t i = c.ScrollBars[0].Section;

@@ -506,6 +506,14 @@ Point TcvScrollWnd::OffsetInParent() const
     return ScreenToClient(parent, GetWindowRect(fHandle).TopLeft());
 }
 
+Color TcvScrollWnd::ParentColour() const
+{
+    if (const ui::TWinControl* parent = ui::FindControl(GetParent(fHandle)))
+        return parent->GetColor();
+    const TsSkinManager* m = Manager();
+    return m ? m->GlobalColor() : gfx::clBtnFace;
+}
+
 void TcvScrollWnd::PrepareBackground()
 {
     const Rect w = WindowBounds();
@@ -549,7 +557,8 @@ void TcvScrollWnd::_PaintCorner(gfx::DeviceContext& dc, const TsParentCacheInfo&
         target.BitBlt({0, 0, square.Width(), square.Height()}, source,
                       {parent.X + at.X + corner.Left, parent.Y + at.Y + corner.Top});
     } else {
-        gfx::DeviceContext(&square).FillRect({0, 0, square.Width(), square.Height()}, m->GlobalColor());
+        gfx::DeviceContext fill(&square);
+        FillRectColor(fill, {0, 0, square.Width(), square.Height()}, ParentColour());
     }
     if (_InParentCorner()) {
         const int32_t grip = m->FindMask(m->ConstData().GlobalInfo, "GLOBALINFO", "GRIPIMAGE");

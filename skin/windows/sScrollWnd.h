@@ -136,6 +136,8 @@ protected:
     TsParentCacheInfo ParentBackground() const;
     // Where the window's top-left lies in its parent's client area.
     Point OffsetInParent() const;
+    // The colour of the parent, for windows over a parent that paints no cache.
+    Color ParentColour() const;
     // The border from the cache: as thick as the insets, or all sides as
     // the left inset for edit-like windows.
     virtual void PaintBorder(gfx::DeviceContext& dc);
