@@ -57,9 +57,9 @@ protected:
         SkinnedControlTest::TearDown();
     }
 
-    HWND Plain(Rect bounds, uint32_t bars = WS_VSCROLL, HWND parent = {})
+    HWND Plain(Rect bounds, uint32_t bars = WS_VSCROLL, HWND parent = {}, uint32_t exStyle = 0)
     {
-        HWND h = CreateWindowEx(0, kPlainClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | bars, bounds.Left, bounds.Top,
+        HWND h = CreateWindowEx(exStyle, kPlainClass, "", WS_CHILD | WS_VISIBLE | WS_BORDER | bars, bounds.Left, bounds.Top,
                                 bounds.Width(), bounds.Height(), parent ? parent : form->HandleValue());
         SCROLLINFO si;
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -183,6 +183,37 @@ TEST_F(ScrollWndTest, AttachesReframesAndDrawsTheBarFromTheSkin)
     // The window's thumb is where the geometry says.
     const ThumbPlace t = o.Thumb(o.Bar(1));
     EXPECT_EQ(t.Length, ComputeThumb(o.Bar(1).Info, bar.Height(), o.Bar(1).ArrowLength(), 6).Length);
+}
+
+TEST_F(ScrollWndTest, EachPartOfABarSendsItsCode)
+{
+    HWND h = Plain({10, 10, 160, 260});
+    TcvScrollWnd& o = Attach(h);
+    SetScrollPos(h, SB_VERT, 45, true);
+    const ThumbPlace t = o.Thumb(o.Bar(1));
+    const int32_t length = o.BarRect(o.Bar(1)).Height();
+    const struct {
+        int32_t along;
+        uint32_t code;
+    } parts[] = {{3, SB_LINEUP}, {length - 3, SB_LINEDOWN}, {t.Start - 5, SB_PAGEUP}, {t.Start + t.Length + 5, SB_PAGEDOWN}};
+    for (const auto& part : parts) {
+        gSent.clear();
+        MouseAt(EventKind::MouseMove, OnBar(o, 1, part.along));
+        MouseAt(EventKind::MouseDown, OnBar(o, 1, part.along));
+        MouseAt(EventKind::MouseUp, OnBar(o, 1, part.along));
+        EXPECT_EQ(Codes(WM_VSCROLL), (std::vector<uint32_t>{part.code, SB_ENDSCROLL})) << part.along;
+    }
+}
+
+TEST_F(ScrollWndTest, ALeftScrollBarSitsLeftOfTheClient)
+{
+    HWND h = Plain(Rect::FromSize(10, 10, 150, 150), WS_VSCROLL | WS_HSCROLL, {}, WS_EX_LEFTSCROLLBAR);
+    TcvScrollWnd& o = Attach(h);
+    const int32_t thickness = o.Bar(1).Thickness();
+    EXPECT_EQ(o.BarRect(o.Bar(1)), (Rect{1, 1, 1 + thickness, 149 - o.Bar(0).Thickness()}));
+    EXPECT_EQ(o.BarRect(o.Bar(0)).Left, 1 + thickness);
+    const Point client = ClientToScreen(h, {0, 0});
+    EXPECT_EQ(client.X - GetWindowRect(h).Left, 1 + thickness);
 }
 
 TEST_F(ScrollWndTest, AHorizontalBarNeedsItsThicknessOfClient)
