@@ -12,7 +12,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/StdCtrls.h"
-#include "skin/windows/sScrollWnd.h"
+#include "skin/controls/sScrollWnd.h"
 
 #include <filesystem>
 

@@ -2,7 +2,7 @@
 // presented pixels on the headless display.
 #include "bench/skin/SkinSession.h"
 #include "platform/ui/ListView.h"
-#include "skin/windows/sScrollWnd.h"
+#include "skin/controls/sScrollWnd.h"
 
 #include <benchmark/benchmark.h>
 

@@ -585,11 +585,9 @@ void TsSkinManager::_RemovalBroadcast()
     _RebuildConstIndexes();
 }
 
-namespace {
-
 // Depth first through a container's controls: skinned windows take the
 // message themselves, other windows are looked through.
-void Deliver(ui::TWinControl& container, UINT msg, WPARAM w, LPARAM l)
+void DeliverToChildren(ui::TWinControl& container, UINT msg, WPARAM w, LPARAM l)
 {
     for (ui::TControl* c : std::vector<ui::TControl*>(container.Controls())) {
         if (c->HasState(ui::csDestroying))
@@ -602,11 +600,10 @@ void Deliver(ui::TWinControl& container, UINT msg, WPARAM w, LPARAM l)
         if (windowed->Perform(msg, WPARAM(CommandWParam(AC_CTRLHANDLED)), 0) == 1)
             windowed->Perform(msg, w, l);
         else
-            Deliver(*windowed, msg, w, l);
+            DeliverToChildren(*windowed, msg, w, l);
     }
 }
 
-} // namespace
 
 void TsSkinManager::Broadcast(uint32_t command, int64_t lParam, uint32_t argument) const
 {
@@ -619,7 +616,7 @@ void TsSkinManager::Broadcast(uint32_t command, int64_t lParam, uint32_t argumen
         if (!form || form->HasState(ui::csDestroying | ui::csLoading))
             continue;
         form->Perform(SM_CORVCMD, w, LPARAM(lParam));
-        Deliver(*form, SM_CORVCMD, w, LPARAM(lParam));
+        DeliverToChildren(*form, SM_CORVCMD, w, LPARAM(lParam));
     }
 }
 

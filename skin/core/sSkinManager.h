@@ -94,6 +94,9 @@ struct TsConstIndexes {
 
 class TsSkinManager;
 TsSkinManager* DefaultManager();
+// Depth first through a container's controls: skinned windows take the
+// message themselves (and pass it on to theirs), other windows are looked through.
+void DeliverToChildren(ui::TWinControl& container, win::UINT msg, win::WPARAM w, win::LPARAM l);
 
 class TsSkinManager : public ui::TComponent {
 public:

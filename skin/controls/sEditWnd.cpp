@@ -2,7 +2,7 @@
 // broadcast, edits take the section's colours, drop-down lists get a thin
 // frame, trees, grids and virtual trees take their colour properties, and
 // the MDI client paints the form's "MDIAREA".
-#include "skin/windows/sScrollWnd.h"
+#include "skin/controls/sScrollWnd.h"
 
 #include "skin/core/sConst.h"
 #include "skin/core/sControlPaint.h"

@@ -1,7 +1,7 @@
 // The root of the window objects: hooking a window, its frame without the
 // platform's bars, hit testing, the non-client painting, and the mouse
 // state machine of the skinned bars.
-#include "skin/windows/sScrollTracking.h"
+#include "skin/controls/sScrollTracking.h"
 
 #include "skin/core/sConst.h"
 #include "skin/core/sControlPaint.h"

@@ -1,4 +1,4 @@
-#include "skin/windows/sScrollTracking.h"
+#include "skin/controls/sScrollTracking.h"
 
 #include "platform/ui/ListView.h"
 #include "skin/core/sConst.h"

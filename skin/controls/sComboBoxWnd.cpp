@@ -1,7 +1,7 @@
 // Combo boxes painted whole from the skin: the section's background, the
 // current text, the "COMBOBTN" button with the "COMBOBOX" arrow, and a
 // skinned drop-down list.
-#include "skin/windows/sScrollWnd.h"
+#include "skin/controls/sScrollWnd.h"
 
 #include "platform/ui/ComboBox.h"
 #include "skin/core/sControlPaint.h"

@@ -1,6 +1,6 @@
 // The skinned bars of a subclassed window: metrics, geometry along the bar,
 // hit testing and painting from the scroll sections of the skin.
-#include "skin/windows/sScrollTracking.h"
+#include "skin/controls/sScrollTracking.h"
 
 #include "skin/core/sControlPaint.h"
 #include "skin/core/sGraphUtils.h"

@@ -1,6 +1,6 @@
 // List views: the column header is subclassed and painted from the skin's
 // "COLHEADER" section, and a dragged thumb scrolls the list by what it moved.
-#include "skin/windows/sScrollTracking.h"
+#include "skin/controls/sScrollTracking.h"
 
 #include "platform/ui/ListView.h"
 #include "skin/core/sConst.h"

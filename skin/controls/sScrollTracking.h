@@ -2,7 +2,7 @@
 // is pressed, and a thumb drag keeps its track and grab.
 #pragma once
 
-#include "skin/windows/sScrollWnd.h"
+#include "skin/controls/sScrollWnd.h"
 
 namespace vorlin::skin {
 

@@ -1,0 +1,234 @@
+#include "skin/controls/sEdit.h"
+
+#include "skin/core/sConst.h"
+#include "skin/core/sControlPaint.h"
+#include "skin/core/sSkinDraw.h"
+#include "platform/gfx/Utf8.h"
+
+namespace vorlin::skin {
+
+using ui::ClassBuilder;
+using namespace win;
+
+const ui::ClassInfo& TsEdit::StaticClass()
+{
+    using T = TsEdit;
+    static const ui::ClassInfo info =
+        ClassBuilder<T>("TsEdit", &ui::TEdit::StaticClass())
+            .Creatable()
+            .Object("SkinData", &T::SkinData)
+            .Set("DisabledKind", &T::DisabledKind, &T::SetDisabledKind, {"dkBlended", "dkGrayed"}, uint32_t(dkBlended))
+            .Object("BoundLabel", &T::BoundLabel)
+            .Build();
+    return info;
+}
+
+TsEdit::TsEdit(ui::TComponent* owner)
+    : TEdit(owner), fData(std::make_unique<TsCommonData>(this, true)),
+      fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
+{
+    fData->ControlKind = kindEdit;
+    fData->AfterLoad();
+}
+
+TsEdit::~TsEdit()
+{
+    fBoundLabel.reset();
+    fData.reset();
+}
+
+void TsEdit::SetDisabledKind(uint32_t v)
+{
+    if (v == fDisabledKind)
+        return;
+    fDisabledKind = v;
+    fData->Invalidate();
+}
+
+void TsEdit::Loaded()
+{
+    TEdit::Loaded();
+    fData->AfterLoad();
+}
+
+bool TsEdit::_Skinned() const { return fData->IsSkinned(true); }
+
+int32_t TsEdit::FrameWidth() const
+{
+    return BorderStyle() == ui::TEditBorderStyle::bsNone ? 0 : (Ctl3D() ? 2 : 1);
+}
+
+void TsEdit::PrepareCache()
+{
+    fData->PrepareCache();
+    Bitmap& cache = *fData->CacheBitmap;
+    const int32_t state = fData->IsHot() ? 1 : 0;
+    PaintControlItem(*fData, fData->GetParentCache(), true, false, cache, {Left(), Top()}, {0, 0, Width(), Height()},
+                     state);
+    const int32_t b = FrameWidth();
+    std::string text = Text();
+    if (!PasswordChar().empty()) {
+        const size_t characters = gfx::DecodeUtf8(text).size();
+        text.clear();
+        for (size_t i = 0; i < characters; ++i)
+            text += PasswordChar();
+    }
+    gfx::DeviceContext dc(&cache);
+    Rect r{b + 1, b + 1, Width() - b, Height() - b};
+    WriteTextEx(dc, text, true, r, gfx::DT_SINGLELINE | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX, ControlTextOf(*fData),
+                state != 0);
+    if (!Enabled()) {
+        const TsParentCacheInfo parent = fData->GetParentCache();
+        PaintDisabled(cache, fDisabledKind, Parent() ? Parent()->GetColor() : gfx::clBtnFace, {Left(), Top()}, parent);
+    }
+    fData->BackgroundChanged = false;
+}
+
+void CopyFrameStrips(gfx::DeviceContext& dc, const Bitmap& cache, int32_t f)
+{
+    const int32_t w = cache.Width(), h = cache.Height();
+    if (f <= 0 || w <= 0 || h <= 0)
+        return;
+    gfx::DeviceContext source(const_cast<Bitmap*>(&cache));
+    for (const Rect& strip : {Rect{0, 0, f, h}, Rect{f, 0, w, f}, Rect{w - f, f, w, h}, Rect{f, h - f, w - f, h}})
+        dc.BitBlt(strip, source, strip.TopLeft());
+}
+
+void TsEdit::_PaintFrame()
+{
+    fData->Updating = fData->IsUpdating();
+    if (fData->Updating || !HandleAllocated())
+        return;
+    if (fData->BackgroundChanged)
+        PrepareCache();
+    RepairCorners(*fData, 0, kAllCorners);
+    if (HDC dc = GetWindowDC(HandleValue())) {
+        CopyFrameStrips(*dc, *fData->CacheBitmap, FrameWidth());
+        ReleaseDC(HandleValue(), dc);
+    }
+}
+
+void TsEdit::_RepaintFrame()
+{
+    if (HandleAllocated() && IsWindowVisible(HandleValue()))
+        SendMessage(HandleValue(), WM_NCPAINT, 1, 0);
+}
+
+void TsEdit::_PrintClient(gfx::DeviceContext& dc)
+{
+    fData->Updating = false;
+    PrepareCache();
+    RepairCorners(*fData, 0, kAllCorners);
+    // The context is on the client: the window's cache lies up-left of it by the frame.
+    const int32_t f = FrameWidth();
+    gfx::DeviceContext source(fData->CacheBitmap.get());
+    dc.BitBlt({0, 0, Width() - 2 * f, Height() - 2 * f}, source, {f, f});
+}
+
+void TsEdit::WndProc(ui::TMessage& m)
+{
+    if (m.Msg == SM_CORVCMD) {
+        const auto* manager = reinterpret_cast<const TsSkinManager*>(m.LParam);
+        switch (CommandOf(m.WParam)) {
+        case AC_CTRLHANDLED:
+            m.LParam = 1;
+            m.Result = 1;
+            return;
+        case AC_HASRICHBACKGROUND: m.Result = 0; return;
+        case AC_REFRESH:
+            fData->HandleMessage(m);
+            if (manager == fData->EffectiveManager() && HandleAllocated()) {
+                Invalidate();
+                _RepaintFrame();
+            }
+            return;
+        case AC_REMOVESKIN:
+            fData->HandleMessage(m);
+            if (manager == fData->EffectiveManager() && HandleAllocated())
+                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            return;
+        case AC_SETDEPENDSONPARENT:
+            fData->HandleMessage(m);
+            if (fData->DependsOnParent && _Skinned())
+                PrepareCache();
+            return;
+        case AC_CHILDCHANGED:
+            TEdit::WndProc(m);
+            if (fData->IsUpdating()) {
+                fData->Updating = false;
+                Invalidate();
+                _RepaintFrame();
+            }
+            return;
+        default:
+            if (fData->HandleMessage(m))
+                return;
+            break;
+        }
+        TEdit::WndProc(m);
+        return;
+    }
+    if (!_Skinned()) {
+        if (!fData->HandleMessage(m))
+            TEdit::WndProc(m);
+        if (m.Msg == WM_SIZE || m.Msg == WM_MOVE)
+            fBoundLabel->AlignLabel();
+        return;
+    }
+    switch (m.Msg) {
+    case WM_ERASEBKGND: m.Result = 1; return;
+    case WM_NCPAINT:
+        _PaintFrame();
+        m.Result = 0;
+        return;
+    case WM_PRINTCLIENT:
+        if (auto* dc = reinterpret_cast<gfx::DeviceContext*>(m.WParam))
+            _PrintClient(*dc);
+        break;
+    case ui::CM_COLORCHANGED:
+        if (fData->CustomColor())
+            fData->BackgroundChanged = true;
+        break;
+    default: break;
+    }
+    if (fData->HandleMessage(m))
+        return;
+    TEdit::WndProc(m);
+    switch (m.Msg) {
+    case WM_SIZE:
+        fData->BackgroundChanged = true;
+        _RepaintFrame();
+        fBoundLabel->AlignLabel();
+        break;
+    case WM_MOVE: fBoundLabel->AlignLabel(); break;
+    case WM_SETFOCUS:
+        fData->BackgroundChanged = true;
+        _RepaintFrame();
+        break;
+    case WM_KILLFOCUS:
+    case ui::CM_EXIT:
+        fData->Focused = fData->MouseAbove = false;
+        fData->BackgroundChanged = true;
+        _RepaintFrame();
+        break;
+    case ui::CM_VISIBLECHANGED:
+    case ui::CM_ENABLEDCHANGED:
+        fBoundLabel->FollowControl();
+        fBoundLabel->AlignLabel();
+        [[fallthrough]];
+    case WM_SETTEXT:
+    case WM_SETFONT:
+    case ui::CM_TEXTCHANGED:
+    case ui::CM_FONTCHANGED:
+        if (!HasState(ui::csLoading)) {
+            fData->BackgroundChanged = true;
+            Invalidate();
+            _RepaintFrame();
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace vorlin::skin
