@@ -122,7 +122,6 @@ void TfrmMain::_SkinStandardWindows()
     fScrollWindows.clear();
     fScrollWindows.push_back(TcvScrollWnd::Create<skin::TcvListViewWnd>(lvRecievers->HandleValue(), true));
     fScrollWindows.push_back(TcvScrollWnd::Create<skin::TcvListViewWnd>(lvChange->HandleValue(), true));
-    fScrollWindows.push_back(TcvScrollWnd::Create<skin::TcvEditWnd>(memAdminCode->HandleValue(), true));
 }
 
 void TfrmMain::FormShow(TComponent*)
@@ -373,6 +372,7 @@ void RegisterMainWindowClasses()
     RegisterDataComponents();
     skin::RegisterSkinManager();
     skin::RegisterSkinnedButtons();
+    skin::RegisterSkinnedEditControls();
 }
 
 } // namespace vorlin::app

@@ -12,6 +12,7 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/StdCtrls.h"
+#include "skin/controls/sGroupBox.h"
 #include "skin/controls/sScrollWnd.h"
 
 #include <filesystem>
@@ -105,8 +106,8 @@ private:
     void _FillReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
-    // The lists and the code memo get skinned borders and bars from window
-    // objects until skinned classes of their own take them over.
+    // The lists get skinned borders, headers and bars from window objects
+    // until a skinned list class takes them over.
     void _SkinStandardWindows();
 
     std::filesystem::path fBaseFolder;

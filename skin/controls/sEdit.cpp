@@ -51,7 +51,7 @@ void TsEdit::Loaded()
     fData->AfterLoad();
 }
 
-bool TsEdit::_Skinned() const { return fData->IsSkinned(true); }
+bool TsEdit::_Skinned() const { return fData->ResolveSkinned(); }
 
 int32_t TsEdit::FrameWidth() const
 {
@@ -96,10 +96,12 @@ void CopyFrameStrips(gfx::DeviceContext& dc, const Bitmap& cache, int32_t f)
 
 void TsEdit::_PaintFrame()
 {
+
     fData->Updating = fData->IsUpdating();
     if (fData->Updating || !HandleAllocated())
         return;
-    if (fData->BackgroundChanged)
+    const Bitmap* cache = fData->CacheBitmap.get();
+    if (fData->BackgroundChanged || !cache || cache->Width() != Width() || cache->Height() != Height())
         PrepareCache();
     RepairCorners(*fData, 0, kAllCorners);
     if (HDC dc = GetWindowDC(HandleValue())) {
@@ -154,8 +156,9 @@ void TsEdit::WndProc(ui::TMessage& m)
                 PrepareCache();
             return;
         case AC_CHILDCHANGED:
+            // The parent has painted: a frame held back for it comes now.
             TEdit::WndProc(m);
-            if (fData->IsUpdating()) {
+            if (fData->Updating) {
                 fData->Updating = false;
                 Invalidate();
                 _RepaintFrame();
@@ -172,7 +175,7 @@ void TsEdit::WndProc(ui::TMessage& m)
     if (!_Skinned()) {
         if (!fData->HandleMessage(m))
             TEdit::WndProc(m);
-        if (m.Msg == WM_SIZE || m.Msg == WM_MOVE)
+        if (m.Msg == WM_SIZE || m.Msg == WM_MOVE || m.Msg == WM_WINDOWPOSCHANGED)
             fBoundLabel->AlignLabel();
         return;
     }
@@ -201,7 +204,8 @@ void TsEdit::WndProc(ui::TMessage& m)
         _RepaintFrame();
         fBoundLabel->AlignLabel();
         break;
-    case WM_MOVE: fBoundLabel->AlignLabel(); break;
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
     case WM_SETFOCUS:
         fData->BackgroundChanged = true;
         _RepaintFrame();

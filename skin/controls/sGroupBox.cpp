@@ -66,7 +66,7 @@ void TsGroupBox::SetCaptionSkin(const std::string& v)
     fData->Invalidate();
 }
 
-bool TsGroupBox::_Skinned() const { return fData->IsSkinned(true); }
+bool TsGroupBox::_Skinned() const { return fData->ResolveSkinned(); }
 
 Rect TsGroupBox::CaptionRect() const
 {
@@ -153,10 +153,18 @@ void TsGroupBox::PaintWindow(gfx::DeviceContext* dc)
     } else {
         fData->PartlyHidden = false;
     }
-    if ((fData->BackgroundChanged || wasHidden) && !fData->DependsOnParent)
+    const Bitmap* cache = fData->CacheBitmap.get();
+    const bool stale = !cache || cache->Width() != Width() || cache->Height() != Height();
+    if ((fData->BackgroundChanged || wasHidden || stale) && !fData->DependsOnParent)
         PrepareCache();
     CopyCacheToDC(*this, *fData, {0, 0}, 0, 0, false, *dc, ClientRect());
     PaintGraphicChildren(*dc, *this, {0, 0});
+    // Children that waited for this background may paint now.
+    for (ui::TControl* child : std::vector<ui::TControl*>(Controls())) {
+        auto* windowed = dynamic_cast<ui::TWinControl*>(child);
+        if (windowed && windowed->HandleAllocated())
+            SendMessage(windowed->HandleValue(), SM_CORVCMD, WPARAM(CommandWParam(AC_CHILDCHANGED)), 0);
+    }
 }
 
 void TsGroupBox::WndProc(ui::TMessage& m)
@@ -188,6 +196,14 @@ void TsGroupBox::WndProc(ui::TMessage& m)
             if (fData->DependsOnParent && _Skinned())
                 PrepareCache();
             return;
+        case AC_GETCACHE: {
+            // A child may paint before the box: the cache is made when asked for.
+            const Bitmap* cache = fData->CacheBitmap.get();
+            if (_Skinned() && (fData->BackgroundChanged || !cache || cache->Width() != Width() || cache->Height() != Height()))
+                PrepareCache();
+            fData->HandleMessage(m);
+            return;
+        }
         default:
             if (fData->HandleMessage(m))
                 return;

@@ -114,7 +114,7 @@ void TsMemo::WndProc(ui::TMessage& m)
             return;
         }
     }
-    if (m.Msg == WM_PAINT && fData->IsSkinned(true)) {
+    if (m.Msg == WM_PAINT && fData->ResolveSkinned()) {
         fData->Updating = fData->IsUpdating();
         if (fData->Updating) {
             ValidateRect(HandleValue(), nullptr);
@@ -156,7 +156,8 @@ void TsMemo::WndProc(ui::TMessage& m)
         fBoundLabel->AlignLabel();
         break;
     case WM_SIZE:
-    case WM_MOVE: fBoundLabel->AlignLabel(); break;
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
     default: break;
     }
 }

@@ -129,6 +129,16 @@ bool TsCommonData::IsSkinned(bool requireLoaded) const
     return m->IsSectionIndexValid(SectionIndex);
 }
 
+bool TsCommonData::ResolveSkinned()
+{
+    if (SectionIndex < 0 && !fSkinSection.empty()) {
+        const TsSkinManager* m = EffectiveManager();
+        if (m && !m->Records().Sections.empty())
+            UpdateIndexes();
+    }
+    return IsSkinned(true);
+}
+
 void TsCommonData::UpdateIndexes()
 {
     BackgroundChanged = true;

@@ -47,6 +47,9 @@ public:
 
     TsSkinManager* EffectiveManager() const { return fSkinManager ? fSkinManager : DefaultManager(); }
     bool IsSkinned(bool requireLoaded = false) const;
+    // IsSkinned(true), the section looked up first when the skin was loaded
+    // after the control (controls read before their form's manager).
+    bool ResolveSkinned();
     // The record of the bound section, none when unskinned.
     const TsGeneralData* Section() const;
     void UpdateIndexes();
