@@ -116,17 +116,8 @@ BaseLocation TfrmMain::Base() const
     return {fBaseFolder / kBaseFileName, {fBaseFolder / kBaseFileName}};
 }
 
-void TfrmMain::_SkinStandardWindows()
-{
-    using skin::TcvScrollWnd;
-    fScrollWindows.clear();
-    fScrollWindows.push_back(TcvScrollWnd::Create<skin::TcvListViewWnd>(lvRecievers->HandleValue(), true));
-    fScrollWindows.push_back(TcvScrollWnd::Create<skin::TcvListViewWnd>(lvChange->HandleValue(), true));
-}
-
 void TfrmMain::FormShow(TComponent*)
 {
-    _SkinStandardWindows();
     // Only the first argument counts, and only "/admin" exactly.
     if (Application->ParamCount() >= 1)
         SetClientWidth(Application->ParamStr(1) == "/admin" ? kAdminWidth : kNormalWidth);
@@ -373,6 +364,7 @@ void RegisterMainWindowClasses()
     skin::RegisterSkinManager();
     skin::RegisterSkinnedButtons();
     skin::RegisterSkinnedEditControls();
+    skin::RegisterSkinnedListView();
 }
 
 } // namespace vorlin::app

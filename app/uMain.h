@@ -13,7 +13,7 @@
 #include "platform/ui/Memo.h"
 #include "platform/ui/StdCtrls.h"
 #include "skin/controls/sGroupBox.h"
-#include "skin/controls/sScrollWnd.h"
+#include "skin/controls/sListView.h"
 
 #include <filesystem>
 
@@ -106,14 +106,10 @@ private:
     void _FillReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
-    // The lists get skinned borders, headers and bars from window objects
-    // until a skinned list class takes them over.
-    void _SkinStandardWindows();
 
     std::filesystem::path fBaseFolder;
     NameOrder fNameOrder = NameOrder::Keyed;
     ImportColumns fConversionColumns;
-    std::vector<std::unique_ptr<skin::TcvScrollWnd>> fScrollWindows;
 };
 
 // The classes the stored definition names.

@@ -84,27 +84,52 @@ LRESULT TcvListViewWnd::_HeaderMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP: {
-        int32_t pressed = -1;
-        if (msg == WM_LBUTTONDOWN)
-            if (const ui::TCustomListView* list = ListOf(Handle())) {
-                int32_t x = -GetScrollPos(Handle(), SB_HORZ);
-                const int32_t at = PointFromLParam(lParam).X;
-                for (int i = 0; i < list->Columns()->Count(); ++i) {
-                    const int32_t width = (*list->Columns())[i]->Width();
-                    if (width > 0 && at >= x && at < x + width)
-                        pressed = i;
-                    x += std::max(0, width);
-                }
-            }
+        const int32_t pressed = msg == WM_LBUTTONDOWN ? _ColumnAt(PointFromLParam(lParam).X) : -1;
         if (pressed != PressedSection) {
             PressedSection = pressed;
             InvalidateRect(header, nullptr, false);
         }
         break;
     }
+    case WM_MOUSEMOVE: {
+        if (!HighlightHeaders)
+            break;
+        const int32_t column = _ColumnAt(PointFromLParam(lParam).X);
+        const int32_t hot = column >= 0 ? column : -2;
+        if (hot != HotSection) {
+            HotSection = hot;
+            TRACKMOUSEEVENT track;
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = header;
+            TrackMouseEvent(track);
+            InvalidateRect(header, nullptr, false);
+        }
+        break;
+    }
+    case WM_MOUSELEAVE:
+        if (HotSection != -2) {
+            HotSection = -2;
+            InvalidateRect(header, nullptr, false);
+        }
+        break;
     default: break;
     }
     return CallWindowProc(old, header, msg, wParam, lParam);
+}
+
+int32_t TcvListViewWnd::_ColumnAt(int32_t at) const
+{
+    const ui::TCustomListView* list = ListOf(Handle());
+    if (!list)
+        return -1;
+    int32_t x = -GetScrollPos(Handle(), SB_HORZ);
+    for (int i = 0; i < list->Columns()->Count(); ++i) {
+        const int32_t width = (*list->Columns())[i]->Width();
+        if (width > 0 && at >= x && at < x + width)
+            return i;
+        x += std::max(0, width);
+    }
+    return -1;
 }
 
 void TcvListViewWnd::_PaintHeader(gfx::DeviceContext& dc)
@@ -141,16 +166,17 @@ void TcvListViewWnd::_PaintHeader(gfx::DeviceContext& dc)
         if (c->Width() <= 0)
             continue;
         const Rect cell{x, 0, x + c->Width(), r.Bottom};
-        const int32_t state = i == PressedSection ? 2 : 0;
+        // Pressed; nothing else while an item is pressed; else hot under the mouse.
+        const int32_t state = i == PressedSection ? 2 : PressedSection >= 0 ? 0 : i == HotSection ? 1 : 0;
         item(cell, state);
         if (s)
             target.SetTextColor(gfx::ColorToRGB(Color(state ? s->HotFontColor[0] : s->FontColor[0])));
         const uint32_t align = c->Alignment() == ui::TAlignment::taCenter        ? uint32_t(gfx::DT_CENTER)
                                : c->Alignment() == ui::TAlignment::taRightJustify ? uint32_t(gfx::DT_RIGHT)
                                                                                   : 0u;
-        Rect text = cell.Inflated(-6, 0);
+        Rect text{cell.Left + 4, cell.Top, cell.Right - 4, cell.Bottom};
         if (state == 2)
-            text = text.Offset(1, 1);
+            text = text.Offset(0, 1);
         target.DrawText(c->Caption(), text, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | align);
         x += c->Width();
     }

@@ -227,6 +227,9 @@ public:
     win::LRESULT HandleMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
     HWND Header() const { return fHeader; }
     int32_t PressedSection = -1;
+    // The header item under the mouse, shown hot when HighlightHeaders is on (-2 none).
+    int32_t HotSection = -2;
+    bool HighlightHeaders = false;
 
 private:
     void _HookHeader(HWND header);
@@ -234,6 +237,8 @@ private:
     win::LRESULT _HeaderMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
     void _PaintHeader(gfx::DeviceContext& dc);
     bool _ReportView() const;
+    // The column under x of the header, -1 none.
+    int32_t _ColumnAt(int32_t x) const;
 
     HWND fHeader;
     win::WNDPROC fHeaderOldProc;

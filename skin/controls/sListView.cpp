@@ -1,0 +1,140 @@
+#include "skin/controls/sListView.h"
+
+#include "skin/core/sConst.h"
+
+namespace vorlin::skin {
+
+using ui::ClassBuilder;
+using namespace win;
+
+const ui::ClassInfo& TsListView::StaticClass()
+{
+    using T = TsListView;
+    static const ui::ClassInfo info = ClassBuilder<T>("TsListView", &ui::TListView::StaticClass())
+                                          .Creatable()
+                                          .Object("SkinData", &T::SkinData)
+                                          .Object("BoundLabel", &T::BoundLabel)
+                                          .Bool("HighlightHeaders", &T::HighlightHeaders, &T::SetHighlightHeaders, true)
+                                          .Build();
+    return info;
+}
+
+TsListView::TsListView(ui::TComponent* owner)
+    : TListView(owner), fData(std::make_unique<TsCommonData>(this, true)),
+      fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
+{
+    fData->ControlKind = kindListView;
+    fData->AfterLoad();
+}
+
+TsListView::~TsListView()
+{
+    fBoundLabel.reset();
+    fScrollWnd.reset();
+    fData.reset();
+}
+
+void TsListView::SetHighlightHeaders(bool v)
+{
+    fHighlightHeaders = v;
+    if (fScrollWnd)
+        fScrollWnd->HighlightHeaders = v;
+}
+
+void TsListView::CreateWnd()
+{
+    fScrollWnd.reset();
+    TListView::CreateWnd();
+    if (!HasState(ui::csLoading))
+        _Attach();
+}
+
+void TsListView::Loaded()
+{
+    TListView::Loaded();
+    fData->AfterLoad();
+    if (HandleAllocated())
+        _Attach();
+}
+
+void TsListView::_Attach()
+{
+    if (!HandleAllocated())
+        return;
+    const TsSkinManager* m = fData->EffectiveManager();
+    if (!m || !m->Active() || !m->SkinData().Loaded) {
+        fScrollWnd.reset();
+        return;
+    }
+    if (fScrollWnd && !fScrollWnd->Detached() && fScrollWnd->Handle() == HandleValue())
+        return;
+    fData->ResolveSkinned();
+    fScrollWnd = TcvScrollWnd::Create<TcvListViewWnd>(HandleValue(), true, nullptr, fData.get());
+    fScrollWnd->HighlightHeaders = fHighlightHeaders;
+}
+
+bool TsListView::_OwnManager(LPARAM lParam) const
+{
+    return reinterpret_cast<const TsSkinManager*>(lParam) == fData->EffectiveManager();
+}
+
+void TsListView::WndProc(ui::TMessage& m)
+{
+    if (m.Msg == SM_CORVCMD) {
+        switch (CommandOf(m.WParam)) {
+        case AC_CTRLHANDLED:
+            m.LParam = 1;
+            m.Result = 1;
+            return;
+        case AC_CHILDCHANGED: return;
+        case AC_REMOVESKIN:
+            if (!_OwnManager(m.LParam))
+                return;
+            fData->HandleMessage(m);
+            fScrollWnd.reset(); // gives the platform's colours back
+            if (!fData->CustomColor())
+                SetColor(gfx::clWindow);
+            if (!fData->CustomFont())
+                Font()->SetColor(gfx::clWindowText);
+            if (HandleAllocated())
+                RecreateWnd();
+            return;
+        case AC_REFRESH:
+            fData->HandleMessage(m);
+            if (!_OwnManager(m.LParam))
+                return;
+            _Attach();
+            if (fScrollWnd) {
+                fScrollWnd->ApplySkinColors();
+                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                if (fScrollWnd->Header())
+                    InvalidateRect(fScrollWnd->Header(), nullptr, true);
+            }
+            return;
+        default:
+            if (fData->HandleMessage(m))
+                return;
+            TListView::WndProc(m);
+            return;
+        }
+    }
+    if (fData->HandleMessage(m))
+        return;
+    TListView::WndProc(m);
+    switch (m.Msg) {
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
+    case ui::CM_VISIBLECHANGED:
+    case ui::CM_ENABLEDCHANGED:
+        fBoundLabel->FollowControl();
+        fBoundLabel->AlignLabel();
+        break;
+    default: break;
+    }
+}
+
+void RegisterSkinnedListView() { ui::RegisterClass(TsListView::StaticClass()); }
+
+} // namespace vorlin::skin
