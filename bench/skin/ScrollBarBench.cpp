@@ -2,7 +2,7 @@
 // presented pixels on the headless display.
 #include "bench/skin/SkinSession.h"
 #include "platform/ui/ListView.h"
-#include "skin/controls/sScrollWnd.h"
+#include "skin/controls/sListView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,5 +74,42 @@ void BM_DragThumbReceiverList(benchmark::State& state)
     Drag(state, s, *object);
 }
 BENCHMARK(BM_DragThumbReceiverList)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The main window's receiver list as a skinned list of 100,000 owner-data
+// rows scrolled by one page (Page Down, then Page Up): key event to the
+// presented list with its header and bars.
+void BM_PageSkinnedReceiverList(benchmark::State& state)
+{
+    SkinSession s;
+    auto* list = s.Add<TsListView>({16, 120, 561, 297});
+    list->SetViewStyle(ui::TViewStyle::vsReport);
+    list->Columns()->Add()->SetCaption("Receiver");
+    (*list->Columns())[0]->SetWidth(500);
+    list->SetOwnerData(true);
+    list->OnData = [](ui::TComponent*, ui::TListItem* item) { item->Caption = "Receiver " + std::to_string(item->Index); };
+    list->SetItemCount(100000);
+    list->SetItemIndex(50000);
+    s.application->ProcessMessages();
+    list->SetFocus();
+    s.application->ProcessMessages();
+    auto& screen = static_cast<display::HeadlessDisplay&>(win::CurrentDisplay());
+    bool down = true;
+    for (auto _ : state) {
+        display::Event e;
+        e.Kind = display::EventKind::KeyDown;
+        e.Key = down ? display::VK_NEXT : display::VK_PRIOR;
+        down = !down;
+        screen.Inject(e);
+        s.application->ProcessMessages();
+        win::PresentAll();
+    }
+    if (win::GetScrollPos(list->HandleValue(), win::SB_VERT) < 40000)
+        state.SkipWithError("the list did not follow the selection");
+}
+BENCHMARK(BM_PageSkinnedReceiverList)->Unit(benchmark::kMicrosecond);
 
 } // namespace
