@@ -363,8 +363,7 @@ void RegisterMainWindowClasses()
     RegisterDataComponents();
     skin::RegisterSkinManager();
     skin::RegisterSkinnedButtons();
-    skin::RegisterSkinnedEditControls();
-    skin::RegisterSkinnedListView();
+    skin::RegisterSkinnedControls();
 }
 
 } // namespace vorlin::app

@@ -1,6 +1,8 @@
 #include "skin/controls/sGroupBox.h"
 
+#include "skin/controls/sCheckBox.h"
 #include "skin/controls/sEdit.h"
+#include "skin/controls/sListView.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sMemo.h"
 #include "skin/core/sConst.h"
@@ -236,11 +238,13 @@ void TsGroupBox::WndProc(ui::TMessage& m)
     TGroupBox::WndProc(m);
 }
 
-void RegisterSkinnedEditControls()
+void RegisterSkinnedControls()
 {
     ui::RegisterClass(TsEdit::StaticClass());
     ui::RegisterClass(TsMemo::StaticClass());
     ui::RegisterClass(TsGroupBox::StaticClass());
+    ui::RegisterClass(TsCheckBox::StaticClass());
+    ui::RegisterClass(TsListView::StaticClass());
     RegisterSkinnedLabels();
 }
 

@@ -43,6 +43,7 @@ private:
     std::string fCaptionSkin;
 };
 
-void RegisterSkinnedEditControls();
+// The skinned controls other than the buttons, for form definitions.
+void RegisterSkinnedControls();
 
 } // namespace vorlin::skin

@@ -135,6 +135,4 @@ void TsListView::WndProc(ui::TMessage& m)
     }
 }
 
-void RegisterSkinnedListView() { ui::RegisterClass(TsListView::StaticClass()); }
-
 } // namespace vorlin::skin

@@ -39,6 +39,4 @@ private:
     bool fHighlightHeaders = true;
 };
 
-void RegisterSkinnedListView();
-
 } // namespace vorlin::skin

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         SkinnedControlTest::SetUp();
-        RegisterSkinnedEditControls();
+        RegisterSkinnedControls();
         form->Show();
         App->ProcessMessages();
     }

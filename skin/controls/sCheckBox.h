@@ -1,0 +1,67 @@
+// TsCheckBox: a check box drawn from the skin: section "CHECKBOX" behind it,
+// the box from the skin's check marks, the caption in the section's colours.
+#pragma once
+
+#include "platform/ui/StdCtrls.h"
+#include "skin/core/sCommonData.h"
+#include "skin/core/sSkinPaint.h"
+
+namespace vorlin::skin {
+
+class TsCheckBox : public ui::TCheckBox {
+public:
+    explicit TsCheckBox(ui::TComponent* owner);
+    ~TsCheckBox() override;
+    static const ui::ClassInfo& StaticClass();
+    const ui::ClassInfo& Class() const override { return StaticClass(); }
+
+    ui::TAlignment Alignment() const { return fAlignment; }
+    void SetAlignment(ui::TAlignment v);
+    bool AutoSize() const { return fAutoSize; }
+    void SetAutoSize(bool v);
+    int32_t Margin() const { return fMargin; }
+    void SetMargin(int32_t v);
+    bool ReadOnly() const { return fReadOnly; }
+    void SetReadOnly(bool v) { fReadOnly = v; }
+    bool ShowFocus() const { return fShowFocus; }
+    void SetShowFocus(bool v);
+    int32_t TextIndent() const { return fTextIndent; }
+    void SetTextIndent(int32_t v);
+    bool WordWrap() const { return fWordWrap; }
+    void SetWordWrap(bool v);
+    uint32_t DisabledKind() const { return fDisabledKind; }
+    void SetDisabledKind(uint32_t v);
+    TsCommonData* SkinData() const { return fData.get(); }
+
+    // The skin's check mark for the current state (-1: none).
+    int32_t BoxMask() const;
+    gfx::Size BoxSize() const;
+    Rect BoxRect() const;
+    // 2 pressed, 1 hot (not read-only), else 0.
+    int32_t BoxState() const;
+    bool Pressed() const { return fPressed; }
+    void PrepareCache();
+    void WndProc(ui::TMessage& m) override;
+
+protected:
+    void PaintWindow(gfx::DeviceContext* dc) override;
+    void Loaded() override;
+
+private:
+    Rect _TextRect() const;
+    void _AdjustSize();
+    void _Changed();
+
+    std::unique_ptr<TsCommonData> fData;
+    ui::TAlignment fAlignment = ui::TAlignment::taRightJustify;
+    bool fAutoSize = true;
+    int32_t fMargin = 2;
+    bool fReadOnly = false;
+    bool fShowFocus = true;
+    int32_t fTextIndent = 0;
+    bool fWordWrap = false;
+    uint32_t fDisabledKind = dkBlended;
+    bool fPressed = false;
+};
+
+} // namespace vorlin::skin

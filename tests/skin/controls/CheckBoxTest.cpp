@@ -1,0 +1,112 @@
+#include "skin/controls/sCheckBox.h"
+
+#include "tests/skin/controls/SkinnedControlFixture.h"
+
+namespace vorlin::skin {
+namespace {
+
+using display::EventKind;
+
+class CheckBoxTest : public testing::SkinnedControlTest {
+protected:
+    void SetUp() override
+    {
+        SkinnedControlTest::SetUp();
+        form->Show();
+        App->ProcessMessages();
+    }
+    TsCheckBox* Box(const std::string& caption = "Remember")
+    {
+        auto* box = Add<TsCheckBox>({10, 10, 150, 27});
+        box->SetCaption(caption);
+        App->ProcessMessages();
+        return box;
+    }
+};
+
+TEST_F(CheckBoxTest, TheBoxSitsAtTheMarginAndCentredOnTheHeight)
+{
+    auto* box = Box();
+    box->SetAutoSize(false);
+    box->SetBounds(10, 10, 150, 17);
+    const gfx::Size size = box->BoxSize();
+    ASSERT_EQ(size.Height, 13) << "the shipped skin's check marks are 13 pixels";
+    EXPECT_EQ(box->BoxRect().TopLeft(), (Point{2, 2}));
+    box->SetAlignment(ui::TAlignment::taLeftJustify); // the box at the right edge
+    EXPECT_EQ(box->BoxRect().Left, 150 - size.Width - 2);
+    // Auto size: the box, the margins and the caption.
+    box->SetAlignment(ui::TAlignment::taRightJustify);
+    box->SetAutoSize(true);
+    EXPECT_GT(box->Width(), size.Width + 4 + 8);
+    EXPECT_GE(box->Height(), size.Height + 2);
+}
+
+TEST_F(CheckBoxTest, PressAndReleaseTogglesOnceAndAReleaseAloneNothing)
+{
+    auto* box = Box();
+    int clicks = 0;
+    box->OnClick = [&](ui::TComponent*) { ++clicks; };
+    Mouse(EventKind::MouseMove, box, {5, 5});
+    Mouse(EventKind::MouseDown, box, {5, 5});
+    EXPECT_TRUE(box->Pressed());
+    EXPECT_EQ(box->BoxState(), 2);
+    EXPECT_FALSE(box->Checked());
+    Mouse(EventKind::MouseUp, box, {5, 5});
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 1);
+    // A release with no press before it.
+    box->WindowProc(*std::make_unique<ui::TMessage>(ui::TMessage{win::WM_LBUTTONUP, 0, win::MAKELPARAM(5, 5), 0}));
+    App->ProcessMessages();
+    EXPECT_TRUE(box->Checked());
+    EXPECT_EQ(clicks, 1);
+    // Space: pressed on key down, toggled on key up.
+    KeyEvent(EventKind::KeyDown, display::VK_SPACE);
+    EXPECT_TRUE(box->Pressed());
+    KeyEvent(EventKind::KeyUp, display::VK_SPACE);
+    EXPECT_FALSE(box->Checked());
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(CheckBoxTest, AReadOnlyBoxNeitherTogglesNorShowsHotOrPressed)
+{
+    auto* box = Box();
+    box->SetReadOnly(true);
+    Mouse(EventKind::MouseMove, box, {5, 5});
+    EXPECT_EQ(box->BoxState(), 0);
+    Mouse(EventKind::MouseDown, box, {5, 5});
+    EXPECT_EQ(box->BoxState(), 0);
+    Mouse(EventKind::MouseUp, box, {5, 5});
+    KeyEvent(EventKind::KeyDown, display::VK_SPACE);
+    KeyEvent(EventKind::KeyUp, display::VK_SPACE);
+    EXPECT_FALSE(box->Checked());
+    // Writable again, the same mouse shows it hot.
+    box->SetReadOnly(false);
+    Mouse(EventKind::MouseMove, box, {6, 5});
+    EXPECT_EQ(box->BoxState(), 1);
+}
+
+TEST_F(CheckBoxTest, EachStateShowsItsMark)
+{
+    auto* box = Box();
+    box->SetAllowGrayed(true);
+    std::vector<Bitmap> looks;
+    for (ui::TCheckBoxState s : {ui::TCheckBoxState::cbUnchecked, ui::TCheckBoxState::cbChecked, ui::TCheckBoxState::cbGrayed}) {
+        box->SetState(s);
+        box->PrepareCache();
+        looks.push_back(*box->SkinData()->CacheBitmap);
+    }
+    const Rect r = box->BoxRect();
+    auto differs = [&](const Bitmap& a, const Bitmap& b) {
+        for (int32_t y = r.Top; y < r.Bottom; ++y)
+            for (int32_t x = r.Left; x < r.Right; ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(differs(looks[0], looks[1]));
+    EXPECT_TRUE(differs(looks[1], looks[2]));
+    EXPECT_TRUE(differs(looks[0], looks[2]));
+}
+
+} // namespace
+} // namespace vorlin::skin
