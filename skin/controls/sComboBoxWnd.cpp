@@ -33,64 +33,80 @@ Rect TcvComboBoxWnd::_ButtonRect() const
     return {client.Right - 2 - width, 2, client.Right - 2, client.Bottom - 2};
 }
 
-void TcvComboBoxWnd::_Paint(gfx::DeviceContext& dc)
+void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheInfo& parent, Point offset,
+                    const TsComboFace& face)
 {
-    const TsSkinManager* m = Manager();
-    const TsGeneralData* s = Data().Section();
-    const Rect client = GetClientRect(Handle());
+    const TsSkinManager* m = data.EffectiveManager();
+    const TsGeneralData* s = data.Section();
+    const Rect client{0, 0, bmp.Width(), bmp.Height()};
     if (!m || !s || client.IsEmpty())
         return;
-    auto* combo = dynamic_cast<ui::TCustomComboBox*>(Control());
-    const bool highlighted = Data().IsHot() || fHot;
-    const Point origin = OffsetInParent();
-    const Point offset{origin.X + InsetLeft, origin.Y + InsetTop};
-    const TsParentCacheInfo parent = ParentBackground();
-    Bitmap bmp(client.Width(), client.Height());
-    PaintSectionBackground(Data().SectionIndex, Data().SkinSection(), parent, gfx::kNoColor, Data().HotPatternIndex,
-                           Data().PatternIndex, m, bmp, offset, client, highlighted);
-
-    const Rect button = _ButtonRect();
+    PaintSectionBackground(data.SectionIndex, data.SkinSection(), parent, kKeyColor, data.HotPatternIndex,
+                           data.PatternIndex, m, bmp, offset, client, face.Highlighted);
+    const Rect& button = face.Button;
     gfx::DeviceContext target(&bmp);
-    std::string text = combo ? combo->Text() : GetWindowText(Handle());
-    if (combo && combo->ItemIndex() >= 0 && combo->ItemIndex() < combo->Items()->Count())
-        text = (*combo->Items())[combo->ItemIndex()];
     Rect area{3, 3, button.IsEmpty() ? client.Right - 3 : button.Left, client.Bottom - 3};
-    if (button.Left < client.Width() / 2 && !button.IsEmpty())
+    if (!button.IsEmpty() && button.Left < client.Width() / 2)
         area = {button.Right + 1, 3, client.Right - 3, client.Bottom - 3};
-    const bool listStyle = combo && combo->Style() == ui::TComboBoxStyle::csDropDownList;
-    const bool focused = GetFocus() == Handle();
-    if (ui::TWinControl* c = Control())
-        target.SetFont(c->Font()->Description());
+    const bool selected = face.Focused && face.ListStyle && face.Enabled;
+    target.SetFont(face.Font);
     target.SetBackgroundMode(gfx::BackgroundMode::Transparent);
-    if (focused && listStyle) {
+    if (selected) {
         target.FillRect(area, gfx::clHighlight);
         target.SetTextColor(gfx::clHighlightText);
     } else {
-        target.SetTextColor(gfx::ColorToRGB(Color(highlighted ? s->HotFontColor[0] : s->FontColor[0])));
+        target.SetTextColor(gfx::ColorToRGB(Color(face.Highlighted ? s->HotFontColor[0] : s->FontColor[0])));
     }
     Rect textArea = area.Inflated(-1, 0);
-    target.DrawText(text, textArea, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS);
-    if (focused && listStyle)
+    target.DrawText(face.Text, textArea, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS);
+    if (selected)
         target.DrawFocusRect(area);
-
-    if (!button.IsEmpty()) {
-        const TsConstIndexes::Part& part = m->ConstData().ComboBtn;
-        const int32_t state = DroppedDown() ? 2 : highlighted ? 1 : 0;
-        if (m->IsSectionIndexValid(part.Section)) {
-            // The button sits over the combo box's own background.
-            const Bitmap under = bmp;
-            const TsParentCacheInfo own{&under, 0, 0, true};
-            PaintSectionFast(part.Section, "COMBOBTN", own, part.HotPattern, part.Pattern, part.Borders, m, bmp,
-                             button.TopLeft(), button, state);
-        }
-        const int32_t arrow = m->ConstData().ComboBoxGlyph;
-        if (m->IsMaskIndexValid(arrow)) {
-            const TsMaskData& mask = m->Records().Masks[size_t(arrow)];
-            const Rect cell = StateCellOf(mask, 0);
-            DrawSkinImage(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
-                          state, mask, 1);
-        }
+    if (button.IsEmpty())
+        return;
+    const TsConstIndexes::Part& part = m->ConstData().ComboBtn;
+    const int32_t state = face.DroppedDown ? 2 : face.Highlighted ? 1 : 0;
+    if (m->IsSectionIndexValid(part.Section)) {
+        // The button sits over the combo box's own background.
+        const Bitmap under = bmp;
+        const TsParentCacheInfo own{&under, 0, 0, true};
+        PaintSectionFast(part.Section, "COMBOBTN", own, part.HotPattern, part.Pattern, part.Borders, m, bmp,
+                         button.TopLeft(), button, state);
     }
+    const int32_t arrow = m->ConstData().ComboBoxGlyph;
+    if (m->IsMaskIndexValid(arrow)) {
+        const TsMaskData& mask = m->Records().Masks[size_t(arrow)];
+        const Rect cell = StateCellOf(mask, 0);
+        DrawSkinImage(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
+                      state, mask, 1);
+    }
+}
+
+TsComboFace ComboFaceOf(const ui::TCustomComboBox& combo, Rect button, bool highlighted)
+{
+    TsComboFace face;
+    face.Text = combo.Text();
+    if (combo.ItemIndex() >= 0 && combo.ItemIndex() < combo.Items()->Count())
+        face.Text = (*combo.Items())[combo.ItemIndex()];
+    face.Button = button;
+    face.ListStyle = combo.Style() == ui::TComboBoxStyle::csDropDownList;
+    face.Focused = combo.HandleAllocated() && GetFocus() == combo.HandleValue();
+    face.Highlighted = highlighted;
+    face.DroppedDown = combo.DroppedDown();
+    face.Enabled = combo.Enabled();
+    face.Font = combo.Font()->Description();
+    return face;
+}
+
+void TcvComboBoxWnd::_Paint(gfx::DeviceContext& dc)
+{
+    const Rect client = GetClientRect(Handle());
+    auto* combo = dynamic_cast<ui::TCustomComboBox*>(Control());
+    if (!combo || client.IsEmpty())
+        return;
+    const Point origin = OffsetInParent();
+    Bitmap bmp(client.Width(), client.Height());
+    PaintComboFace(bmp, Data(), ParentBackground(), {origin.X + InsetLeft, origin.Y + InsetTop},
+                   ComboFaceOf(*combo, _ButtonRect(), Data().IsHot() || fHot));
     gfx::DeviceContext source(&bmp);
     dc.BitBlt(client, source, {0, 0});
 }

@@ -1,6 +1,7 @@
 #include "skin/controls/sGroupBox.h"
 
 #include "skin/controls/sCheckBox.h"
+#include "skin/controls/sComboBox.h"
 #include "skin/controls/sEdit.h"
 #include "skin/controls/sListView.h"
 #include "skin/controls/sLabel.h"
@@ -245,6 +246,7 @@ void RegisterSkinnedControls()
     ui::RegisterClass(TsGroupBox::StaticClass());
     ui::RegisterClass(TsCheckBox::StaticClass());
     ui::RegisterClass(TsListView::StaticClass());
+    ui::RegisterClass(TsComboBox::StaticClass());
     RegisterSkinnedLabels();
 }
 

@@ -6,6 +6,7 @@
 // old procedure.
 #pragma once
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "skin/core/sCommonData.h"
 
@@ -278,6 +279,20 @@ public:
     void ApplySkinColors() override;
     win::LRESULT HandleMessage(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) override;
 };
+
+// What a combo box shows: its text, its button and how it looks now.
+struct TsComboFace {
+    std::string Text;
+    Rect Button; // empty: no button
+    bool ListStyle = false, Focused = false, Highlighted = false, DroppedDown = false, Enabled = true;
+    gfx::FontDescription Font;
+};
+// The face of a combo box over a bitmap of its client size: the section's
+// background, the text left of the button (selected when a focused
+// drop-down list), the "COMBOBTN" button and the "COMBOBOX" arrow.
+void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheInfo& parent, Point offset,
+                    const TsComboFace& face);
+TsComboFace ComboFaceOf(const ui::TCustomComboBox& combo, Rect button, bool highlighted);
 
 // Combo boxes: the whole control is painted from the skin.
 class TcvComboBoxWnd : public TcvEditWnd {
