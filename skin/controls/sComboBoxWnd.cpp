@@ -65,7 +65,8 @@ void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheIn
         return;
     const TsConstIndexes::Part& part = m->ConstData().ComboBtn;
     const int32_t state = face.DroppedDown ? 2 : face.Highlighted ? 1 : 0;
-    if (m->IsSectionIndexValid(part.Section)) {
+    const bool buttonFace = m->IsSectionIndexValid(part.Section);
+    if (buttonFace) {
         // The button sits over the combo box's own background.
         const Bitmap under = bmp;
         const TsParentCacheInfo own{&under, 0, 0, true};
@@ -76,8 +77,13 @@ void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheIn
     if (m->IsMaskIndexValid(arrow)) {
         const TsMaskData& mask = m->Records().Masks[size_t(arrow)];
         const Rect cell = StateCellOf(mask, 0);
-        DrawSkinImage(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
-                      state, mask, 1);
+        // On the button face the arrow takes the field's colour; on the bare
+        // field (a skin without "COMBOBTN") that would hide it, so it takes
+        // the text colour there.
+        const Color colour = buttonFace ? (face.Highlighted ? s->HotColor : s->Color)
+                                        : gfx::ColorToRGB(Color(face.Highlighted ? s->HotFontColor[0] : s->FontColor[0]));
+        DrawSkinGlyph(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
+                      state, mask, colour);
     }
 }
 

@@ -213,9 +213,8 @@ TsControlText ControlTextOf(const TsCommonData& data)
     text.CustomFont = data.CustomFont();
     text.SectionName = data.SkinSection();
     if (const TsGeneralData* s = data.Section()) {
-        auto colours = [](const TsFontColorArray& a) { return TsFontColors{a[0], a[1], a[2], a[3], a[4]}; };
-        text.Normal = colours(s->FontColor);
-        text.Hot = colours(s->HotFontColor);
+        text.Normal = FontColorsOf(s->FontColor);
+        text.Hot = FontColorsOf(s->HotFontColor);
     }
     return text;
 }

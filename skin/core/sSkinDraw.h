@@ -4,6 +4,7 @@
 #pragma once
 
 #include "skin/core/sGraphUtils.h"
+#include "skin/core/sSkinData.h"
 
 #include <optional>
 #include <string>
@@ -18,6 +19,9 @@ struct TsFontColors {
     int32_t Right = -1;
     int32_t Bottom = -1;
 };
+
+// A section's five stored text colours as the colours text is written with.
+inline TsFontColors FontColorsOf(const TsFontColorArray& a) { return TsFontColors{a[0], a[1], a[2], a[3], a[4]}; }
 
 inline constexpr Rect kCoveredAll{-1, -1, -1, -1};
 

@@ -277,6 +277,33 @@ void DrawSkinImage(Bitmap& bitmap, Point point, int32_t state, const TsMaskData&
     BlendBitmapByRatio(bitmap, point.X, point.Y, kKeyColor, 0.5, {sx, sy, sx + w - 1, sy + h - 1}, *source);
 }
 
+void DrawSkinGlyph(Bitmap& bitmap, Point point, int32_t state, const TsMaskData& image, Color colour)
+{
+    const Bitmap* source = ImageSource(image);
+    if (!source || source->IsEmpty() || (!image.OwnImage && image.ImageCount == 0))
+        return;
+    const Rect cell = StateCellOf(image, state);
+    const uint8_t paint[3] = {uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF), uint8_t((colour >> 16) & 0xFF)};
+    for (int32_t r = 0; r < cell.Height(); ++r)
+        for (int32_t c = 0; c < cell.Width(); ++c) {
+            const int32_t dx = point.X + c, dy = point.Y + r, ix = cell.Left + c, iy = cell.Top + r;
+            if (!Inside(bitmap, dx, dy) || !Inside(*source, ix, iy))
+                continue;
+            const uint8_t* img = At(*source, ix, iy);
+            if (IsKey(img))
+                continue;
+            uint8_t* d = At(bitmap, dx, dy);
+            if (image.MaskType > 0 && Inside(*source, ix, iy + cell.Height())) {
+                const uint8_t* m = At(*source, ix, iy + cell.Height());
+                for (int k = 0; k < 3; ++k)
+                    d[k] = MaskBlendChannel(d[k], paint[k], m[k]);
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    d[k] = paint[k];
+            }
+        }
+}
+
 namespace {
 
 // The composition of the background layer; the fast variant of the scroll

@@ -73,6 +73,10 @@ void CollectCornerKeyRects(std::vector<Rect>& rects, int32_t width, const TsMask
 // modes draw it half-transparent.
 void DrawSkinImage(Bitmap& bitmap, Point point, int32_t state, const TsMaskData& image, int32_t mode);
 
+// As DrawSkinImage, every drawn pixel in colour: the image's shape only
+// (its mask for masked images, its non-key pixels for the others).
+void DrawSkinGlyph(Bitmap& bitmap, Point point, int32_t state, const TsMaskData& image, Color colour);
+
 // The picture an image lies in: its own, or its manager's master bitmap.
 const Bitmap* ImageSource(const TsMaskData& image);
 

@@ -59,6 +59,13 @@ TEST_F(ComboBoxTest, TheFaceComesFromTheSkin)
         for (int32_t x = button.Left; x < button.Right; ++x)
             differing += face.GetPixel(x, y) != face.GetPixel(150, 10);
     EXPECT_GT(differing, 4);
+    // The arrow is drawn in the section's text colour, whatever the glyph's own pixels.
+    const Color text = gfx::ColorToRGB(Color(combo->SkinData()->Section()->FontColor[0]));
+    bool found = false;
+    for (int32_t y = button.Top; y < button.Bottom; ++y)
+        for (int32_t x = button.Left; x < button.Right; ++x)
+            found = found || face.GetPixel(x, y) == text;
+    EXPECT_TRUE(found);
 }
 
 TEST_F(ComboBoxTest, AReadOnlyComboKeepsItsItem)
