@@ -25,6 +25,8 @@ const ui::ClassInfo& TsCheckBox::StaticClass()
             .Bool("WordWrap", &T::WordWrap, &T::SetWordWrap, false)
             .Set("DisabledKind", &T::DisabledKind, &T::SetDisabledKind, {"dkBlended", "dkGrayed"}, uint32_t(dkBlended))
             .Object("SkinData", &T::SkinData)
+            .Set("AnimatEvents", &T::AnimatEvents, &T::SetAnimatEvents,
+                 {"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"}, kDefaultAnimatEvents)
             .Build();
     return info;
 }
@@ -35,7 +37,30 @@ TsCheckBox::TsCheckBox(ui::TComponent* owner) : TCheckBox(owner), fData(std::mak
     fData->AfterLoad();
 }
 
-TsCheckBox::~TsCheckBox() { fData.reset(); }
+TsCheckBox::~TsCheckBox()
+{
+    _StopFade();
+    fData.reset();
+}
+
+namespace {
+enum CheckEvent { evEnter = 0, evLeave = 1, evDown = 2, evUp = 3 };
+}
+
+void TsCheckBox::_ChangePaint(int32_t event, bool fast)
+{
+    if (!HandleAllocated() || !fData->ResolveSkinned()) {
+        Invalidate();
+        return;
+    }
+    ChangePaint(fFade, *fData, fast, 1, EventAnimates(fAnimatEvents, event));
+}
+
+void TsCheckBox::_StopFade()
+{
+    if (fFade)
+        StopFade(fFade, *fData);
+}
 
 void TsCheckBox::Loaded()
 {
@@ -157,7 +182,9 @@ void TsCheckBox::PaintWindow(gfx::DeviceContext* dc)
     fData->Updating = fData->IsUpdating();
     if (fData->Updating)
         return;
-    PrepareCache();
+    // A running fade paints its own steps from the cache it composed.
+    if (!Fading())
+        PrepareCache();
     gfx::DeviceContext source(fData->CacheBitmap.get());
     dc->BitBlt(ClientRect(), source, {0, 0});
 }
@@ -178,9 +205,14 @@ void TsCheckBox::WndProc(ui::TMessage& m)
             if (fData->Updating || fData->PartlyHidden)
                 Repaint();
             return;
+        case AC_STOPFADING:
+            _StopFade();
+            return;
+        case AC_PAINTFADESTEP: m.Result = 0; return;
         case AC_SETNEWSKIN:
         case AC_REMOVESKIN:
         case AC_REFRESH:
+            _StopFade();
             fData->HandleMessage(m);
             if (CommandOf(m.WParam) == AC_REFRESH)
                 _AdjustSize();
@@ -206,7 +238,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
         fPressed = true;
         if (CanFocus())
             SetFocus();
-        Repaint();
+        _ChangePaint(evDown, true);
         ui::TCustomControl::WndProc(m); // OnMouseDown; no click yet
         return;
     case WM_LBUTTONUP:
@@ -217,7 +249,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
             // Released off the box: no toggle, as with a button.
             if (ClientRect().Contains(PointFromLParam(m.LParam)))
                 Toggle();
-            Repaint();
+            _ChangePaint(evUp, false);
         }
         ui::TCustomControl::WndProc(m);
         return;
@@ -246,13 +278,15 @@ void TsCheckBox::WndProc(ui::TMessage& m)
     case ui::CM_MOUSEENTER:
         fData->HandleMessage(m);
         TCheckBox::WndProc(m);
-        Repaint();
+        _ChangePaint(m.Msg == ui::CM_MOUSEENTER ? evEnter : evLeave, false);
         return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         fData->HandleMessage(m);
-        if (m.Msg == WM_KILLFOCUS)
+        if (m.Msg == WM_KILLFOCUS) {
+            _StopFade();
             fData->Focused = fData->MouseAbove = false, fPressed = false;
+        }
         TCheckBox::WndProc(m);
         Invalidate();
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/StdCtrls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sFade.h"
 #include "skin/core/sSkinPaint.h"
 
 namespace vorlin::skin {
@@ -32,6 +33,9 @@ public:
     uint32_t DisabledKind() const { return fDisabledKind; }
     void SetDisabledKind(uint32_t v);
     TsCommonData* SkinData() const { return fData.get(); }
+    uint32_t AnimatEvents() const { return fAnimatEvents; }
+    void SetAnimatEvents(uint32_t v) { fAnimatEvents = v; }
+    bool Fading() const { return fFade && fFade->Direction() != 0; }
 
     // The skin's check mark for the current state (-1: none).
     int32_t BoxMask() const;
@@ -51,6 +55,9 @@ private:
     Rect _TextRect() const;
     void _AdjustSize();
     void _Changed();
+    // A new look: faded in when the event animates, else repainted.
+    void _ChangePaint(int32_t event, bool fast);
+    void _StopFade();
 
     std::unique_ptr<TsCommonData> fData;
     ui::TAlignment fAlignment = ui::TAlignment::taRightJustify;
@@ -62,6 +69,8 @@ private:
     bool fWordWrap = false;
     uint32_t fDisabledKind = dkBlended;
     bool fPressed = false;
+    uint32_t fAnimatEvents = kDefaultAnimatEvents;
+    TsFadeTimer* fFade = nullptr;
 };
 
 } // namespace vorlin::skin
