@@ -193,10 +193,6 @@ void TsCheckBox::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
         switch (CommandOf(m.WParam)) {
-        case AC_CTRLHANDLED:
-            m.LParam = 1;
-            m.Result = 1;
-            return;
         case AC_PREPARECACHE:
             if (fData->ResolveSkinned())
                 PrepareCache();

@@ -96,12 +96,8 @@ bool TsComboBox::HandleChar(char32_t c)
 void TsComboBox::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
-        const bool own = reinterpret_cast<const TsSkinManager*>(m.LParam) == fData->EffectiveManager();
+        const bool own = fData->NamesOwnManager(m.LParam);
         switch (CommandOf(m.WParam)) {
-        case AC_CTRLHANDLED:
-            m.LParam = 1;
-            m.Result = 1;
-            return;
         case AC_DROPPEDDOWN: m.Result = DroppedDown() ? 1 : 0; return;
         case AC_CHILDCHANGED:
             if (fData->Updating)
@@ -112,10 +108,7 @@ void TsComboBox::WndProc(ui::TMessage& m)
             if (!own)
                 return;
             fListObject.reset();
-            if (!fData->CustomColor())
-                SetColor(gfx::clWindow);
-            if (!fData->CustomFont())
-                Font()->SetColor(gfx::clWindowText);
+            fData->RestorePlatformColours();
             if (HandleAllocated())
                 RecreateWnd();
             return;
@@ -175,11 +168,9 @@ void TsComboBox::WndProc(ui::TMessage& m)
     switch (m.Msg) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Invalidate(); break;
-    case WM_SIZE:
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
     default: break;
     }
+    fBoundLabel->ControlHandled(m.Msg);
 }
 
 } // namespace vorlin::skin

@@ -130,23 +130,19 @@ void TsEdit::_PrintClient(gfx::DeviceContext& dc)
 void TsEdit::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
-        const auto* manager = reinterpret_cast<const TsSkinManager*>(m.LParam);
+        const bool own = fData->NamesOwnManager(m.LParam);
         switch (CommandOf(m.WParam)) {
-        case AC_CTRLHANDLED:
-            m.LParam = 1;
-            m.Result = 1;
-            return;
         case AC_HASRICHBACKGROUND: m.Result = 0; return;
         case AC_REFRESH:
             fData->HandleMessage(m);
-            if (manager == fData->EffectiveManager() && HandleAllocated()) {
+            if (own && HandleAllocated()) {
                 Invalidate();
                 _RepaintFrame();
             }
             return;
         case AC_REMOVESKIN:
             fData->HandleMessage(m);
-            if (manager == fData->EffectiveManager() && HandleAllocated())
+            if (own && HandleAllocated())
                 SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             return;
@@ -175,8 +171,7 @@ void TsEdit::WndProc(ui::TMessage& m)
     if (!_Skinned()) {
         if (!fData->HandleMessage(m))
             TEdit::WndProc(m);
-        if (m.Msg == WM_SIZE || m.Msg == WM_MOVE || m.Msg == WM_WINDOWPOSCHANGED)
-            fBoundLabel->AlignLabel();
+        fBoundLabel->ControlHandled(m.Msg);
         return;
     }
     switch (m.Msg) {
@@ -198,14 +193,12 @@ void TsEdit::WndProc(ui::TMessage& m)
     if (fData->HandleMessage(m))
         return;
     TEdit::WndProc(m);
+    fBoundLabel->ControlHandled(m.Msg);
     switch (m.Msg) {
     case WM_SIZE:
         fData->BackgroundChanged = true;
         _RepaintFrame();
-        fBoundLabel->AlignLabel();
         break;
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
     case WM_SETFOCUS:
         fData->BackgroundChanged = true;
         _RepaintFrame();
@@ -218,9 +211,6 @@ void TsEdit::WndProc(ui::TMessage& m)
         break;
     case ui::CM_VISIBLECHANGED:
     case ui::CM_ENABLEDCHANGED:
-        fBoundLabel->FollowControl();
-        fBoundLabel->AlignLabel();
-        [[fallthrough]];
     case WM_SETTEXT:
     case WM_SETFONT:
     case ui::CM_TEXTCHANGED:

@@ -174,7 +174,7 @@ void TsGroupBox::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
         const uint32_t command = CommandOf(m.WParam);
-        const bool own = reinterpret_cast<const TsSkinManager*>(m.LParam) == fData->EffectiveManager();
+        const bool own = fData->NamesOwnManager(m.LParam);
         switch (command) {
         case AC_SETNEWSKIN:
             DeliverToChildren(*this, m.Msg, m.WParam, m.LParam);

@@ -73,35 +73,23 @@ void TsListView::_Attach()
     fScrollWnd->HighlightHeaders = fHighlightHeaders;
 }
 
-bool TsListView::_OwnManager(LPARAM lParam) const
-{
-    return reinterpret_cast<const TsSkinManager*>(lParam) == fData->EffectiveManager();
-}
-
 void TsListView::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
         switch (CommandOf(m.WParam)) {
-        case AC_CTRLHANDLED:
-            m.LParam = 1;
-            m.Result = 1;
-            return;
         case AC_CHILDCHANGED: return;
         case AC_REMOVESKIN:
-            if (!_OwnManager(m.LParam))
+            if (!fData->NamesOwnManager(m.LParam))
                 return;
             fData->HandleMessage(m);
-            fScrollWnd.reset(); // gives the platform's colours back
-            if (!fData->CustomColor())
-                SetColor(gfx::clWindow);
-            if (!fData->CustomFont())
-                Font()->SetColor(gfx::clWindowText);
+            fScrollWnd.reset();
+            fData->RestorePlatformColours();
             if (HandleAllocated())
                 RecreateWnd();
             return;
         case AC_REFRESH:
             fData->HandleMessage(m);
-            if (!_OwnManager(m.LParam))
+            if (!fData->NamesOwnManager(m.LParam))
                 return;
             _Attach();
             if (fScrollWnd) {
@@ -122,17 +110,7 @@ void TsListView::WndProc(ui::TMessage& m)
     if (fData->HandleMessage(m))
         return;
     TListView::WndProc(m);
-    switch (m.Msg) {
-    case WM_SIZE:
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
-    case ui::CM_VISIBLECHANGED:
-    case ui::CM_ENABLEDCHANGED:
-        fBoundLabel->FollowControl();
-        fBoundLabel->AlignLabel();
-        break;
-    default: break;
-    }
+    fBoundLabel->ControlHandled(m.Msg);
 }
 
 } // namespace vorlin::skin

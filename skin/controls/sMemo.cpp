@@ -61,28 +61,19 @@ void TsMemo::_Attach()
         AttachEditWnd(fScrollWnd, *fData, HandleValue());
 }
 
-bool TsMemo::_OwnManager(LPARAM lParam) const
-{
-    return reinterpret_cast<const TsSkinManager*>(lParam) == fData->EffectiveManager();
-}
-
 void TsMemo::WndProc(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
         switch (CommandOf(m.WParam)) {
-        case AC_CTRLHANDLED:
-            m.LParam = 1;
-            m.Result = 1;
-            return;
         case AC_SETNEWSKIN:
-            if (_OwnManager(m.LParam)) {
+            if (fData->NamesOwnManager(m.LParam)) {
                 SetBorderStyle(ui::TEditBorderStyle::bsSingle);
                 SetCtl3D(true);
             }
             fData->HandleMessage(m);
             return;
         case AC_REMOVESKIN:
-            if (!_OwnManager(m.LParam))
+            if (!fData->NamesOwnManager(m.LParam))
                 return;
             fScrollWnd.reset();
             fData->HandleMessage(m);
@@ -91,7 +82,7 @@ void TsMemo::WndProc(ui::TMessage& m)
             return;
         case AC_REFRESH:
             fData->HandleMessage(m);
-            if (!_OwnManager(m.LParam))
+            if (!fData->NamesOwnManager(m.LParam))
                 return;
             _Attach();
             if (HandleAllocated()) {
@@ -150,16 +141,10 @@ void TsMemo::WndProc(ui::TMessage& m)
         break;
     case ui::CM_FONTCHANGED: Invalidate(); break;
     case ui::CM_VISIBLECHANGED:
-    case ui::CM_ENABLEDCHANGED:
-        Invalidate();
-        fBoundLabel->FollowControl();
-        fBoundLabel->AlignLabel();
-        break;
-    case WM_SIZE:
-    case WM_MOVE:
-    case WM_WINDOWPOSCHANGED: fBoundLabel->AlignLabel(); break;
+    case ui::CM_ENABLEDCHANGED: Invalidate(); break;
     default: break;
     }
+    fBoundLabel->ControlHandled(m.Msg);
 }
 
 } // namespace vorlin::skin

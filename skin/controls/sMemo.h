@@ -37,7 +37,6 @@ protected:
 
 private:
     void _Attach();
-    bool _OwnManager(win::LPARAM lParam) const;
 
     std::unique_ptr<TsCommonData> fData;
     std::unique_ptr<TsBoundLabel> fBoundLabel;

@@ -126,6 +126,21 @@ void TsBoundLabel::_ApplyAlignment()
     }
 }
 
+void TsBoundLabel::ControlHandled(win::UINT msg)
+{
+    switch (msg) {
+    case win::WM_SIZE:
+    case win::WM_MOVE:
+    case win::WM_WINDOWPOSCHANGED: AlignLabel(); break;
+    case ui::CM_VISIBLECHANGED:
+    case ui::CM_ENABLEDCHANGED:
+        FollowControl();
+        AlignLabel();
+        break;
+    default: break;
+    }
+}
+
 void TsBoundLabel::AlignLabel()
 {
     if (!fLabel || !fLabel->Visible() || !fControl)

@@ -46,6 +46,9 @@ public:
     void AlignLabel();
     // The control's visibility and enabled state passed on to the label.
     void FollowControl();
+    // After the control handled msg: placed again when it moved or changed
+    // size, following it when it was shown, hidden, enabled or disabled.
+    void ControlHandled(win::UINT msg);
 
 private:
     class Watch;

@@ -394,6 +394,21 @@ bool TsCommonData::_HandleWindowMessage(ui::TMessage& m)
     return false;
 }
 
+bool TsCommonData::NamesOwnManager(win::LPARAM lParam) const
+{
+    return reinterpret_cast<const TsSkinManager*>(lParam) == EffectiveManager();
+}
+
+void TsCommonData::RestorePlatformColours()
+{
+    if (!OwnerControl || OwnerControl->HasState(ui::csDestroying))
+        return;
+    if (!fCustomColor)
+        OwnerControl->SetColor(gfx::clWindow);
+    if (!fCustomFont)
+        OwnerControl->Font()->SetColor(gfx::clWindowText);
+}
+
 bool TsCommonData::HandleMessage(ui::TMessage& m)
 {
     if (m.Msg != SM_CORVCMD)
@@ -415,12 +430,8 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
             Updating = true;
             if (CacheBitmap)
                 *CacheBitmap = Bitmap();
-            if (auto* edit = dynamic_cast<ui::TCustomEdit*>(OwnerControl)) {
-                if (!fCustomColor)
-                    edit->SetColor(gfx::clWindow);
-                if (!fCustomFont)
-                    edit->Font()->SetColor(gfx::clWindowText);
-            }
+            if (dynamic_cast<ui::TCustomEdit*>(OwnerControl))
+                RestorePlatformColours();
         }
         return true;
     case AC_REFRESH:

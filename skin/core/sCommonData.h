@@ -63,6 +63,10 @@ public:
     void Invalidate();
     void PrepareCache();
     TsParentCacheInfo GetParentCache() const;
+    // Whether a skin command's LParam names the manager this data follows.
+    bool NamesOwnManager(win::LPARAM lParam) const;
+    // The platform's window and text colours back on the owner, unless custom.
+    void RestorePlatformColours();
     // The common message handler: true when the message was handled (its Result set).
     bool HandleMessage(ui::TMessage& m);
 
