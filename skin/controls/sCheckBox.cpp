@@ -25,6 +25,11 @@ const ui::ClassInfo& TsCheckBox::StaticClass()
             .Bool("WordWrap", &T::WordWrap, &T::SetWordWrap, false)
             .Set("DisabledKind", &T::DisabledKind, &T::SetDisabledKind, {"dkBlended", "dkGrayed"}, uint32_t(dkBlended))
             .Object("SkinData", &T::SkinData)
+            .Object("GlyphChecked", &T::GlyphChecked)
+            .Object("GlyphUnChecked", &T::GlyphUnChecked)
+            .Component("Images", &T::Images, &T::SetImages)
+            .Int("ImgChecked", &T::ImgChecked, &T::SetImgChecked, -1)
+            .Int("ImgUnchecked", &T::ImgUnchecked, &T::SetImgUnchecked, -1)
             .Set("AnimatEvents", &T::AnimatEvents, &T::SetAnimatEvents,
                  {"aeMouseEnter", "aeMouseLeave", "aeMouseDown", "aeMouseUp", "aeGlobalDef"}, kDefaultAnimatEvents)
             .Build();
@@ -83,6 +88,36 @@ void TsCheckBox::SetTextIndent(int32_t v) { fTextIndent = v, _Changed(); }
 void TsCheckBox::SetWordWrap(bool v) { fWordWrap = v, _Changed(); }
 void TsCheckBox::SetDisabledKind(uint32_t v) { fDisabledKind = v, fData->Invalidate(); }
 
+void TsCheckBox::SetImages(ui::TImageList* v)
+{
+    if (v == fImages)
+        return;
+    fImages = v;
+    if (v)
+        v->FreeNotification(this);
+    _Changed();
+}
+
+void TsCheckBox::Notification(ui::TComponent* component, ui::Operation operation)
+{
+    TCheckBox::Notification(component, operation);
+    if (operation == ui::Operation::Remove && component == fImages)
+        fImages = nullptr;
+}
+
+const Bitmap* TsCheckBox::_CustomGlyph() const
+{
+    if (fImages && fImgChecked >= 0 && fImgUnchecked >= 0) {
+        const int32_t index = Checked() ? fImgChecked : fImgUnchecked;
+        return index < fImages->Count() ? &fImages->Image(index) : nullptr;
+    }
+    if (fGlyphChecked->Empty())
+        return nullptr;
+    if (Checked())
+        return &fGlyphChecked->Bitmap();
+    return fGlyphUnChecked->Empty() ? nullptr : &fGlyphUnChecked->Bitmap();
+}
+
 int32_t TsCheckBox::BoxMask() const
 {
     const TsSkinManager* m = fData->EffectiveManager();
@@ -99,6 +134,8 @@ int32_t TsCheckBox::BoxMask() const
 
 gfx::Size TsCheckBox::BoxSize() const
 {
+    if (const Bitmap* glyph = _CustomGlyph())
+        return {glyph->Width() / 3, glyph->Height() / 2};
     const TsSkinManager* m = fData->EffectiveManager();
     const int32_t mask = BoxMask();
     return m && m->IsMaskIndexValid(mask) ? m->StateImageSize(mask) : gfx::Size{16, 16};
@@ -166,8 +203,17 @@ void TsCheckBox::PrepareCache()
     }
     const TsSkinManager* m = fData->EffectiveManager();
     const int32_t mask = BoxMask();
-    if (m && m->IsMaskIndexValid(mask))
+    if (const Bitmap* glyph = _CustomGlyph()) {
+        // The user's strip read as a masked image of three cells.
+        TsMaskData custom;
+        custom.OwnImage = std::make_shared<Bitmap>(*glyph);
+        custom.R = {0, 0, glyph->Width(), glyph->Height()};
+        custom.ImageCount = 3;
+        custom.MaskType = 1;
+        DrawSkinImage(cache, BoxRect().TopLeft(), BoxState(), custom, 1);
+    } else if (m && m->IsMaskIndexValid(mask)) {
         DrawSkinImage(cache, BoxRect().TopLeft(), BoxState(), m->Records().Masks[size_t(mask)], 1);
+    }
     if (!Enabled())
         PaintDisabled(cache, fDisabledKind, Parent() ? Parent()->GetColor() : gfx::clBtnFace, {Left(), Top()}, parent);
     fData->BackgroundChanged = false;

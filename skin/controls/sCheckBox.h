@@ -2,6 +2,7 @@
 // the box from the skin's check marks, the caption in the section's colours.
 #pragma once
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
 #include "skin/core/sCommonData.h"
 #include "skin/core/sFade.h"
@@ -33,6 +34,16 @@ public:
     uint32_t DisabledKind() const { return fDisabledKind; }
     void SetDisabledKind(uint32_t v);
     TsCommonData* SkinData() const { return fData.get(); }
+    // Glyphs of the user's own instead of the skin's marks: three state cells
+    // side by side, each over its mask (the lower half).
+    ui::TPicture* GlyphChecked() const { return fGlyphChecked.get(); }
+    ui::TPicture* GlyphUnChecked() const { return fGlyphUnChecked.get(); }
+    ui::TImageList* Images() const { return fImages; }
+    void SetImages(ui::TImageList* v);
+    int32_t ImgChecked() const { return fImgChecked; }
+    void SetImgChecked(int32_t v) { fImgChecked = v, _Changed(); }
+    int32_t ImgUnchecked() const { return fImgUnchecked; }
+    void SetImgUnchecked(int32_t v) { fImgUnchecked = v, _Changed(); }
     uint32_t AnimatEvents() const { return fAnimatEvents; }
     void SetAnimatEvents(uint32_t v) { fAnimatEvents = v; }
     bool Fading() const { return fFade && fFade->Direction() != 0; }
@@ -50,6 +61,7 @@ public:
 protected:
     void PaintWindow(gfx::DeviceContext* dc) override;
     void Loaded() override;
+    void Notification(ui::TComponent* component, ui::Operation operation) override;
 
 private:
     Rect _TextRect() const;
@@ -58,6 +70,8 @@ private:
     // A new look: faded in when the event animates, else repainted.
     void _ChangePaint(int32_t event, bool fast);
     void _StopFade();
+    // The user's glyph for the state, none when the skin's mark is used.
+    const Bitmap* _CustomGlyph() const;
 
     std::unique_ptr<TsCommonData> fData;
     ui::TAlignment fAlignment = ui::TAlignment::taRightJustify;
@@ -71,6 +85,11 @@ private:
     bool fPressed = false;
     uint32_t fAnimatEvents = kDefaultAnimatEvents;
     TsFadeTimer* fFade = nullptr;
+    std::unique_ptr<ui::TPicture> fGlyphChecked = std::make_unique<ui::TPicture>();
+    std::unique_ptr<ui::TPicture> fGlyphUnChecked = std::make_unique<ui::TPicture>();
+    ui::TImageList* fImages = nullptr;
+    int32_t fImgChecked = -1;
+    int32_t fImgUnchecked = -1;
 };
 
 } // namespace vorlin::skin

@@ -108,5 +108,36 @@ TEST_F(CheckBoxTest, EachStateShowsItsMark)
     EXPECT_TRUE(differs(looks[0], looks[2]));
 }
 
+TEST_F(CheckBoxTest, UserGlyphsReplaceTheSkinsMarks)
+{
+    // Three 10 x 10 cells over a full mask: normal red, hot green, pressed blue.
+    Bitmap strip(30, 20);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 30; ++x)
+            strip.SetPixel(x, y, y >= 10 ? gfx::MakeColor(0, 0, 0) : x < 10 ? gfx::MakeColor(255, 0, 0)
+                                                             : x < 20 ? gfx::MakeColor(0, 255, 0)
+                                                                      : gfx::MakeColor(0, 0, 255));
+    auto* box = Box();
+    box->GlyphChecked()->Bitmap() = strip;
+    box->SetChecked(true);
+    EXPECT_EQ(box->BoxSize(), (gfx::Size{10, 10}));
+    box->PrepareCache();
+    const Rect r = box->BoxRect();
+    EXPECT_EQ(box->SkinData()->CacheBitmap->GetPixel(r.Left + 5, r.Top + 5), gfx::MakeColor(255, 0, 0));
+    // Unchecked without a glyph of its own: the skin's mark again.
+    box->SetChecked(false);
+    EXPECT_EQ(box->BoxSize().Height, 13);
+    // From an image list, by index for each state.
+    ui::TImageList images(form);
+    images.SetWidth(30);
+    images.SetHeight(20);
+    images.Add(strip);
+    box->SetImages(&images);
+    box->SetImgChecked(0);
+    box->SetImgUnchecked(0);
+    EXPECT_EQ(box->BoxSize(), (gfx::Size{10, 10}));
+    box->SetImages(nullptr);
+}
+
 } // namespace
 } // namespace vorlin::skin
