@@ -17,12 +17,13 @@ count_before=$("$ctl" --db "$base" search | wc -l)
 run_window /admin
 shoot
 find_client "$X" "$Y" || fail "no client area found"
-at() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.2; }
+# The sanitizer build on a busy machine needs time between steps.
+at() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.5; }
 search_and_pick() { # prefix: searches, then picks the first receiver listed
   at 300 40
   xdotool key ctrl+a
   xdotool type --delay 30 "$1"
-  sleep 0.3
+  sleep 1
   at 76 104
 }
 # Group "Операции с записями" lies at 576, 288; its buttons at y 232.
