@@ -508,15 +508,24 @@ void TsSkinManager::Loaded()
     }
 }
 
+namespace {
+std::vector<ui::TCustomForm*> RedrawnForms();
+}
+
 void TsSkinManager::_ActivationBroadcast()
 {
+    // Forms stop drawing before their controls hear of the new skin: a new
+    // frame must not paint over the old client area mid-change.
+    const std::vector<ui::TCustomForm*> forms = _FormsToRedraw();
+    for (ui::TCustomForm* form : forms)
+        win::SendMessage(form->HandleValue(), win::WM_SETREDRAW, 0, 0);
     fRecords.Data.Loaded = false;
     SkinActivating() = true;
     _RebuildConstIndexes();
     Broadcast(AC_SETNEWSKIN, int64_t(reinterpret_cast<intptr_t>(this)));
     SkinActivating() = false;
     fRecords.Data.Loaded = true;
-    _RefreshBroadcast();
+    _RefreshBroadcast(true);
 }
 
 ProviderQuery& FormProviderUsesManager()
@@ -544,15 +553,21 @@ std::vector<ui::TCustomForm*> RedrawnForms()
 
 } // namespace
 
-void TsSkinManager::_RefreshBroadcast()
+std::vector<ui::TCustomForm*> TsSkinManager::_FormsToRedraw() const
 {
-    const bool runTime = !HasState(ui::csDesigning);
-    if (runTime)
+    const bool redraw =
+        !HasState(ui::csDesigning) && !HasState(ui::csLoading) && ui::Application && ui::Application->MainForm();
+    return redraw ? RedrawnForms() : std::vector<ui::TCustomForm*>();
+}
+
+void TsSkinManager::_RefreshBroadcast(bool drawingOff)
+{
+    if (!HasState(ui::csDesigning))
         Broadcast(AC_STOPFADING, 0);
-    const bool redraw = runTime && !HasState(ui::csLoading) && ui::Application && ui::Application->MainForm();
-    const std::vector<ui::TCustomForm*> forms = redraw ? RedrawnForms() : std::vector<ui::TCustomForm*>();
-    for (ui::TCustomForm* form : forms)
-        win::SendMessage(form->HandleValue(), win::WM_SETREDRAW, 0, 0);
+    const std::vector<ui::TCustomForm*> forms = _FormsToRedraw();
+    if (!drawingOff)
+        for (ui::TCustomForm* form : forms)
+            win::SendMessage(form->HandleValue(), win::WM_SETREDRAW, 0, 0);
     Broadcast(AC_REFRESH, int64_t(reinterpret_cast<intptr_t>(this)));
     for (ui::TCustomForm* form : forms) {
         const win::HWND h = form->HandleValue();

@@ -167,7 +167,10 @@ private:
     // goes back to the one given and the skin in force stays.
     void _ChangeSkin(const std::string& previousName);
     void _ActivationBroadcast();
-    void _RefreshBroadcast();
+    // drawingOff: the forms' drawing was switched off before (activation).
+    void _RefreshBroadcast(bool drawingOff = false);
+    // The visible top-level forms a change redraws (none while loading or designing).
+    std::vector<ui::TCustomForm*> _FormsToRedraw() const;
     void _RemovalBroadcast();
     void _RebuildConstIndexes();
     void _ApplyTransforms(TsSkinRecords& records) const;

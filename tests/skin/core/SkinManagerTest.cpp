@@ -316,6 +316,46 @@ TEST_F(SkinManagerTest, BroadcastsReachFormsAndNestedControlsInOrder)
     loading->SetState(ui::csLoading, false);
 }
 
+// A form that notes when its drawing is switched and which commands it hears.
+class TOrderForm : public ui::TForm {
+public:
+    TOrderForm(ui::TComponent* owner, std::vector<std::string>& log) : TForm(owner), fLog(log) {}
+    void WndProc(ui::TMessage& m) override
+    {
+        if (m.Msg == win::WM_SETREDRAW)
+            fLog.push_back(m.WParam ? "drawing on" : "drawing off");
+        else if (m.Msg == SM_CORVCMD)
+            fLog.push_back(std::to_string(CommandOf(m.WParam)));
+        TForm::WndProc(m);
+    }
+
+private:
+    std::vector<std::string>& fLog;
+};
+
+TEST_F(SkinManagerTest, ASkinIsActivatedWithTheFormsDrawingOff)
+{
+    std::vector<std::string> log;
+    auto* form = new TOrderForm(App.get(), log);
+    form->SetBounds(10, 10, 200, 120);
+    App->AddForm(form);
+    form->Show();
+    App->ProcessMessages();
+    ASSERT_EQ(App->MainForm(), form);
+    TsSkinManager m(nullptr);
+    AddStoredSkin(m, "S");
+    log.clear();
+    m.SetSkinName("S");
+    // The form itself gets 3 once more from the manager after drawing is back on.
+    std::vector<std::string> order;
+    for (const std::string& entry : log)
+        if (order.empty() || order.back() != entry)
+            order.push_back(entry);
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ((std::vector<std::string>(order.begin(), order.begin() + 5)),
+              (std::vector<std::string>{"drawing off", "1", "16", "3", "drawing on"}));
+}
+
 TEST_F(SkinManagerTest, ReadFromADefinitionTheSkinLoadsWhenTheNameArrives)
 {
     RegisterSkinManager();
