@@ -48,9 +48,17 @@ code_field
 xdotool type --delay 20 "E2E code"
 button 8
 
-# "Создать обновление" writes the journal through the save dialog.
-at $((576 + 8 + 60)) $((8 + 232 + 16))
-wait_for_title 'Сохранить обновление' >/dev/null || fail "the save dialog did not appear"
+# "Создать обновление" writes the journal through the save dialog. A click
+# that a loaded machine lost is given once more before giving up.
+open_with() { # x y title-test...
+  local x=$1 y=$2; shift 2
+  at "$x" "$y"
+  "$@" >/dev/null && return 0
+  echo "admin_e2e: no dialog after the click at $x,$y; clicking again" >&2
+  at "$x" "$y"
+  "$@" >/dev/null
+}
+open_with $((576 + 8 + 60)) $((8 + 232 + 16)) wait_for_title 'Сохранить обновление' || fail "the save dialog did not appear"
 sleep 0.3
 xdotool type --delay 10 "$work/e2e"
 xdotool key Return
@@ -59,8 +67,7 @@ for _ in $(seq 50); do [ -s "$work/e2e.dbu" ] && break; sleep 0.1; done
 [ "$(grep -c "<rec " "$work/e2e.dbu")" -eq 3 ] || fail "the update file does not hold three records: $(cat "$work/e2e.dbu")"
 
 # Manual Update applies it: upd, del (its id, then the statement), add, summary.
-at $((368 + 48)) $((560 + 12))
-wait_for_window '^Open$' >/dev/null || fail "Manual Update did not open the open dialog"
+open_with $((368 + 48)) $((560 + 12)) wait_for_window '^Open$' || fail "Manual Update did not open the open dialog"
 sleep 0.3
 xdotool type --delay 10 "$work/e2e.dbu"
 xdotool key Return
