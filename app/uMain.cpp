@@ -9,6 +9,7 @@
 #include "platform/ui/FormReader.h"
 #include "platform/win/Window.h"
 #include "skin/controls/sButton.h"
+#include "skin/controls/sGroupBox.h"
 #include "skin/core/sSkinManager.h"
 
 #include <map>

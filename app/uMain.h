@@ -12,8 +12,6 @@
 #include "platform/ui/ListView.h"
 #include "platform/ui/Memo.h"
 #include "platform/ui/StdCtrls.h"
-#include "skin/controls/sGroupBox.h"
-#include "skin/controls/sListView.h"
 
 #include <filesystem>
 

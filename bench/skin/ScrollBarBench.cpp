@@ -12,6 +12,20 @@ using namespace vorlin;
 using namespace vorlin::skin;
 using bench::SkinSession;
 
+// The main window's receiver list in size and kind: 100,000 owner-data rows.
+template <typename List>
+List* ReceiverList(SkinSession& s)
+{
+    auto* list = s.Add<List>({16, 120, 561, 297});
+    list->SetViewStyle(ui::TViewStyle::vsReport);
+    list->Columns()->Add()->SetCaption("Receiver");
+    (*list->Columns())[0]->SetWidth(500);
+    list->SetOwnerData(true);
+    list->OnData = [](ui::TComponent*, ui::TListItem* item) { item->Caption = "Receiver " + std::to_string(item->Index); };
+    list->SetItemCount(100000);
+    return list;
+}
+
 // Drags the thumb of the object's vertical bar up and down by a few pixels.
 void Drag(benchmark::State& state, SkinSession& s, TcvScrollWnd& object)
 {
@@ -61,13 +75,7 @@ BENCHMARK(BM_DragThumbBarOnly)->Unit(benchmark::kMicrosecond);
 void BM_DragThumbReceiverList(benchmark::State& state)
 {
     SkinSession s;
-    auto* list = s.Add<ui::TListView>({16, 120, 561, 297});
-    list->SetViewStyle(ui::TViewStyle::vsReport);
-    list->Columns()->Add()->SetCaption("Receiver");
-    (*list->Columns())[0]->SetWidth(500);
-    list->SetOwnerData(true);
-    list->OnData = [](ui::TComponent*, ui::TListItem* item) { item->Caption = "Receiver " + std::to_string(item->Index); };
-    list->SetItemCount(100000);
+    auto* list = ReceiverList<ui::TListView>(s);
     s.application->ProcessMessages();
     auto object = TcvScrollWnd::Create<TcvListViewWnd>(list->HandleValue(), true, s.manager.get());
     s.application->ProcessMessages();
@@ -85,13 +93,7 @@ namespace {
 void BM_PageSkinnedReceiverList(benchmark::State& state)
 {
     SkinSession s;
-    auto* list = s.Add<TsListView>({16, 120, 561, 297});
-    list->SetViewStyle(ui::TViewStyle::vsReport);
-    list->Columns()->Add()->SetCaption("Receiver");
-    (*list->Columns())[0]->SetWidth(500);
-    list->SetOwnerData(true);
-    list->OnData = [](ui::TComponent*, ui::TListItem* item) { item->Caption = "Receiver " + std::to_string(item->Index); };
-    list->SetItemCount(100000);
+    auto* list = ReceiverList<TsListView>(s);
     list->SetItemIndex(50000);
     s.application->ProcessMessages();
     list->SetFocus();

@@ -155,9 +155,10 @@ LRESULT TcvEditWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
                 if (Data().BackgroundChanged)
                     PrepareBackground();
                 PaintBorder(*dc);
+                const TsParentCacheInfo parent = ParentBackground();
                 for (int32_t kind : {0, 1})
                     if (Bar(kind).Shown)
-                        PaintBar(*dc, Bar(kind));
+                        PaintBar(*dc, Bar(kind), parent);
             }
             return TcvBaseWnd::HandleMessage(msg, wParam, lParam & ~LPARAM(PRF_NONCLIENT));
         }

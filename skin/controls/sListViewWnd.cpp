@@ -47,7 +47,6 @@ void TcvListViewWnd::_HookHeader(HWND header)
     fHeaderOldProc = SetWindowProc(header, MakeWindowProc([this](HWND, UINT msg, WPARAM w, LPARAM l) {
                                        return _HeaderMessage(msg, w, l);
                                    }));
-    fHeaderHeight = GetWindowRect(header).Height();
     InvalidateRect(header, nullptr, true);
 }
 

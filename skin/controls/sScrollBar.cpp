@@ -163,7 +163,7 @@ int32_t TcvScrollWnd::PartAt(const TcvScrollBar& bar, Point p) const
     return along < t.Start + t.Length ? spThumb : spTrackAfter;
 }
 
-void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
+void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar, const TsParentCacheInfo& supplied)
 {
     const Rect r = BarRect(bar);
     const TsSkinManager* m = Manager();
@@ -182,7 +182,7 @@ void TcvScrollWnd::PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar)
     Bitmap bmp(r.Width(), r.Height());
     const Point origin = OffsetInParent();
     const Point offset{origin.X + r.Left, origin.Y + r.Top};
-    TsParentCacheInfo parent = ParentBackground();
+    TsParentCacheInfo parent = supplied;
     const bool parentSupplied = parent.Ready && parent.Bmp;
     // Without a painted parent, see-through parts show the parent's colour.
     Bitmap plain;

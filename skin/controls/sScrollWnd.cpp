@@ -161,9 +161,9 @@ LRESULT TcvScrollWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         case kFirstRepeatTimer:
             KillTimer(fHandle, kFirstRepeatTimer);
             SetTimer(fHandle, kRepeatTimer, kRepeatInterval);
-            _RepeatTick(true);
+            _RepeatTick();
             return 0;
-        case kRepeatTimer: _RepeatTick(false); return 0;
+        case kRepeatTimer: _RepeatTick(); return 0;
         case kHotTrackTimer: _HotTick(); return 0;
         default: break;
         }
@@ -375,7 +375,7 @@ void TcvScrollWnd::_Press(int32_t barKind, Point p)
         SetTimer(fHandle, kFirstRepeatTimer, kFirstRepeatDelay);
 }
 
-void TcvScrollWnd::_RepeatTick(bool)
+void TcvScrollWnd::_RepeatTick()
 {
     ScrollTracking& t = Tracking();
     if (t.PressedWindow != this || t.Dragging) {
@@ -396,7 +396,7 @@ void TcvScrollWnd::_Drag(Point p)
     const int32_t along = bar.Vertical() ? p.Y - r.Top : p.X - r.Left;
     t.ThumbStart = std::max(t.TrackStart, std::min(along - t.GrabOffset, t.TrackEnd - t.ThumbLength));
     if (HDC dc = GetWindowDC(fHandle)) {
-        PaintBar(*dc, bar);
+        PaintBar(*dc, bar, ParentBackground());
         ReleaseDC(fHandle, dc);
     }
     const int32_t position =
@@ -585,7 +585,7 @@ void TcvScrollWnd::PaintNonClient()
     const TsParentCacheInfo parent = ParentBackground();
     for (const TcvScrollBar* bar : {fHBar.get(), fVBar.get()})
         if (bar->Shown)
-            PaintBar(*dc, *bar);
+            PaintBar(*dc, *bar, parent);
     if (fHBar->Shown && fVBar->Shown)
         _PaintCorner(*dc, parent);
     ReleaseDC(fHandle, dc);

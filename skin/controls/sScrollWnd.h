@@ -123,8 +123,9 @@ public:
     void RefreshBars();
     // Border and bars, now.
     void PaintNonClient();
-    // One bar into the context, in window coordinates.
-    void PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar);
+    // One bar into the context, in window coordinates, over the parent's
+    // background (ParentBackground(), asked once by the caller).
+    void PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar, const TsParentCacheInfo& parent);
 
     // The non-client insets the old procedure took for the frame.
     int32_t InsetLeft = 0, InsetTop = 0, InsetRight = 0, InsetBottom = 0;
@@ -155,7 +156,7 @@ private:
     void _Press(int32_t barKind, Point windowPoint);
     void _Drag(Point windowPoint);
     void _Release();
-    void _RepeatTick(bool first);
+    void _RepeatTick();
     void _HotTick();
     void _SendScroll(uint32_t code, int32_t position);
     Point _CursorInWindow() const;
@@ -243,7 +244,6 @@ private:
 
     HWND fHeader;
     win::WNDPROC fHeaderOldProc;
-    int32_t fHeaderHeight = 0;
     int32_t fLastTrackPos = INT32_MIN; // none sent in this drag yet
 };
 

@@ -1,5 +1,6 @@
 // The main window's controls as the skin draws them.
 #include "skin/controls/sEdit.h"
+#include "skin/controls/sGroupBox.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sMemo.h"
 #include "tests/app/MainWindowFixture.h"
