@@ -11,6 +11,7 @@
 #include "skin/controls/sButton.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/windows/sSkinProvider.h"
 
 #include <map>
 
@@ -365,6 +366,7 @@ void RegisterMainWindowClasses()
     skin::RegisterSkinManager();
     skin::RegisterSkinnedButtons();
     skin::RegisterSkinnedControls();
+    skin::RegisterSkinProvider();
 }
 
 } // namespace vorlin::app

@@ -17,10 +17,13 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-wait_for_window() { # name -> prints the window id; generous, for loaded machines
+# name [id to pass over] -> prints the window id; generous, for loaded machines.
+# The program's main window and its message boxes share the program's title,
+# so a box is told from the window by the window's id.
+wait_for_window() {
   local id=""
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done

@@ -116,7 +116,7 @@ gfx::Rect TCustomForm::_MenuBar() const
     gfx::Point client = win::ClientToScreen(HandleValue(), {0, 0});
     gfx::Rect window = win::GetWindowRect(HandleValue());
     int32_t x = client.X - window.Left, y = client.Y - window.Top;
-    return {x, y - win::GetSystemMetrics(win::SM_CYMENU), x + ClientWidth(), y};
+    return {x, y - fMenu->LineCount(ClientWidth()) * win::GetSystemMetrics(win::SM_CYMENU), x + ClientWidth(), y};
 }
 
 void TCustomForm::_PaintMenuBar()
@@ -378,6 +378,8 @@ void TCustomForm::_ShowNow()
     else if (fPosition == TPosition::poScreenCenter)
         CentreOn(win::CurrentDisplay().ScreenBounds());
     UpdateScrollRange();
+    if (Application && Application->MainForm() == this)
+        win::SetDesktopTitle(h, Application->Title());
     win::ShowWindow(h, fWindowState == TWindowState::wsMaximized   ? win::SW_MAXIMIZE
                        : fWindowState == TWindowState::wsMinimized ? win::SW_MINIMIZE
                                                                    : win::SW_SHOW);
@@ -413,7 +415,9 @@ void TCustomForm::WndProc(TMessage& m)
         // The menu bar takes the top of what would be the client area.
         if (fMenu && m.WParam && m.LParam) {
             auto* params = win::FromLParam<win::NCCALCSIZE_PARAMS>(m.LParam);
-            params->rgrc[0].Top = std::min(params->rgrc[0].Bottom, params->rgrc[0].Top + win::GetSystemMetrics(win::SM_CYMENU));
+            const int32_t lines = fMenu->LineCount(params->rgrc[0].Width());
+            params->rgrc[0].Top =
+                std::min(params->rgrc[0].Bottom, params->rgrc[0].Top + lines * win::GetSystemMetrics(win::SM_CYMENU));
         }
         return;
     case win::WM_NCPAINT:
@@ -434,13 +438,13 @@ void TCustomForm::WndProc(TMessage& m)
             gfx::Rect bar = _MenuBar();
             gfx::Rect window = win::GetWindowRect(HandleValue());
             gfx::Point p = win::PointFromLParam(m.LParam);
-            int32_t x = p.X - window.Left - bar.Left;
-            auto layout = fMenu->Layout();
+            const gfx::Point inBar{p.X - window.Left - bar.Left, p.Y - window.Top - bar.Top};
+            auto layout = fMenu->Layout(bar.Width());
             for (size_t i = 0; i < layout.size(); ++i)
-                if (x >= layout[i].second.Left && x < layout[i].second.Right) {
+                if (layout[i].second.Contains(inBar)) {
                     fHotMenu = int(i);
                     _PaintMenuBar();
-                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top});
+                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top}, bar.Width());
                     fHotMenu = -1;
                     if (HandleAllocated())
                         _PaintMenuBar();
@@ -501,12 +505,12 @@ void TCustomForm::WndProc(TMessage& m)
     case CM_DIALOGCHAR:
         // Alt and a letter opens the menu bar's item of that letter first.
         if (fMenu && HandleAllocated()) {
-            auto layout = fMenu->Layout();
+            gfx::Rect bar = _MenuBar();
+            auto layout = fMenu->Layout(bar.Width());
             for (size_t i = 0; i < layout.size(); ++i)
                 if (layout[i].first->Enabled() && IsAccel(char32_t(m.WParam), layout[i].first->Caption())) {
-                    gfx::Rect bar = _MenuBar();
                     gfx::Rect window = win::GetWindowRect(HandleValue());
-                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top});
+                    fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top}, bar.Width());
                     m.Result = 1;
                     return;
                 }
@@ -655,8 +659,10 @@ std::string TApplication::ParamStr(int index) const
 void TApplication::SetTitle(const std::string& title)
 {
     fTitle = title;
+    // The desktop names the program by its title; the form's own caption
+    // stays what the form paints.
     if (fMainForm && fMainForm->HandleAllocated())
-        win::SetWindowText(fMainForm->HandleValue(), fMainForm->Caption());
+        win::SetDesktopTitle(fMainForm->HandleValue(), fTitle);
 }
 
 void TApplication::AddForm(TCustomForm* form)

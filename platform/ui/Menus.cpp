@@ -142,23 +142,33 @@ const ClassInfo& TMainMenu::StaticClass()
     return info;
 }
 
-std::vector<std::pair<TMenuItem*, Rect>> TMainMenu::Layout() const
+std::vector<std::pair<TMenuItem*, Rect>> TMainMenu::Layout(int32_t width) const
 {
     TCanvas c;
     gfx::FontDescription font = win::GetNonClientMetrics().lfMenuFont;
     c.Font().SetName(font.Family);
     c.Font().SetHeight(font.Height);
     std::vector<std::pair<TMenuItem*, Rect>> out;
-    int32_t x = 0, h = win::GetSystemMetrics(win::SM_CYMENU);
+    int32_t x = 0, y = 0, h = win::GetSystemMetrics(win::SM_CYMENU);
     for (int i = 0; i < Items()->Count(); ++i) {
         TMenuItem* item = Items()->Item(i);
         if (!item->Visible())
             continue;
         int32_t w = c.TextWidth(item->Caption()) + 14;
-        out.emplace_back(item, Rect{x, 0, x + w, h});
+        if (width > 0 && x > 0 && x + w > width) {
+            x = 0;
+            y += h;
+        }
+        out.emplace_back(item, Rect{x, y, x + w, y + h});
         x += w;
     }
     return out;
+}
+
+int32_t TMainMenu::LineCount(int32_t width) const
+{
+    auto layout = Layout(width);
+    return layout.empty() ? 1 : layout.back().second.Bottom / win::GetSystemMetrics(win::SM_CYMENU);
 }
 
 void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
@@ -169,7 +179,7 @@ void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
     c.Font().SetName(font.Family);
     c.Font().SetHeight(font.Height);
     c.SetBrushStyle(BrushStyle::Clear);
-    auto layout = Layout();
+    auto layout = Layout(bar.Width());
     for (size_t i = 0; i < layout.size(); ++i) {
         Rect r = layout[i].second.Offset(bar.Left, bar.Top);
         if (int(i) == hot) {
@@ -182,9 +192,9 @@ void TMainMenu::PaintBar(gfx::DeviceContext& dc, const Rect& bar, int hot) const
     }
 }
 
-void TMainMenu::Select(int index, gfx::Point barOrigin)
+void TMainMenu::Select(int index, gfx::Point barOrigin, int32_t width)
 {
-    auto layout = Layout();
+    auto layout = Layout(width);
     int n = int(layout.size());
     while (index >= 0 && index < n) {
         TMenuItem* item = layout[size_t(index)].first;

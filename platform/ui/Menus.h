@@ -119,12 +119,15 @@ public:
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
 
-    // The top items' rectangles, relative to the bar's top-left corner.
-    std::vector<std::pair<TMenuItem*, gfx::Rect>> Layout() const;
+    // The top items' rectangles, relative to the bar's top-left corner; with
+    // a width, an item that would pass it starts a new line below.
+    std::vector<std::pair<TMenuItem*, gfx::Rect>> Layout(int32_t width = 0) const;
+    // The lines the bar needs at a width (1 at least).
+    int32_t LineCount(int32_t width) const;
     void PaintBar(gfx::DeviceContext& dc, const gfx::Rect& bar, int hot) const;
-    // Opens the top item at an index below the bar (screen coordinates of
-    // the bar's top-left corner), or clicks it when it has no items.
-    void Select(int index, gfx::Point barOrigin);
+    // Opens the top item at an index below it (screen coordinates of the
+    // bar's top-left corner, the bar's width), or clicks it when it has no items.
+    void Select(int index, gfx::Point barOrigin, int32_t width = 0);
 };
 
 // A menu tracked from a given item at a screen point: the engine shared by

@@ -311,7 +311,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const char* text = reinterpret_cast<const char*>(lParam);
         w->Text = text ? text : "";
         if (w->Native)
-            m->Screen().SetNativeTitle(w->Native, w->Text);
+            m->Screen().SetNativeTitle(w->Native, w->DesktopTitle.empty() ? w->Text : w->DesktopTitle);
         if ((w->Style & WS_CAPTION) == WS_CAPTION)
             RepaintFrame(hwnd);
         return 1;

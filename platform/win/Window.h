@@ -57,6 +57,9 @@ intptr_t GetProp(HWND hwnd, const std::string& name);
 intptr_t RemoveProp(HWND hwnd, const std::string& name);
 std::string GetWindowText(HWND hwnd);
 bool SetWindowText(HWND hwnd, const std::string& text);
+// The title the desktop shows for a top-level window (taskbar, window
+// switcher) in place of its text; empty: the text again.
+bool SetDesktopTitle(HWND hwnd, const std::string& title);
 
 // Messages.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -577,6 +577,17 @@ bool SetWindowText(HWND hwnd, const std::string& text)
     return SendMessage(hwnd, WM_SETTEXT, 0, ToLParam(text.c_str())) != 0;
 }
 
+bool SetDesktopTitle(HWND hwnd, const std::string& title)
+{
+    Window* w = W(hwnd);
+    if (!w || !w->IsTopLevel(M().Desktop()))
+        return false;
+    w->DesktopTitle = title;
+    if (w->Native)
+        M().Screen().SetNativeTitle(w->Native, title.empty() ? w->Text : title);
+    return true;
+}
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = W(hwnd);

@@ -30,6 +30,7 @@ struct Window {
     uintptr_t Id = 0;
     intptr_t UserData = 0;
     std::string Text;
+    std::string DesktopTitle; // shown by the desktop instead of Text when set
     Rect WindowRect;  // in the parent's client coordinates (the screen for top-level windows)
     Rect ClientRect;  // in window coordinates
     WNDPROC Proc;

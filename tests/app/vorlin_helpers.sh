@@ -17,25 +17,23 @@ count_text() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 shoot() { import -window root "$work/shot.png"; }
-# The client area's top left on screen: the first grey pixel below the caption.
+# The client area's top left on screen, from the frame's measures (a fixed
+# dialog frame of 3 pixels, a caption of 19), checked against the picture:
+# the caption band ends on the row above and the client's surface colour
+# (taken a little inside, above the first control) starts on that row.
 find_client() {
-  local x=$(($1 + 10)) y
-  for y in $(seq "$2" $(($2 + 60))); do
-    if [ "$(count_colour "$x" "$y" 1 1 808080)" = 1 ]; then
-      client_y=$y
-      client_x=$1
-      while [ "$(count_colour $((client_x)) "$y" 1 1 808080)" != 1 ]; do client_x=$((client_x + 1)); done
-      return 0
-    fi
-  done
-  return 1
+  client_x=$(($1 + 3)) client_y=$(($2 + 22))
+  client_colour=$(convert "$work/shot.png" -crop "1x1+$((client_x + 7))+$((client_y + 3))" +repage -depth 8 txt:- |
+    grep -o '#[0-9A-F]\{6\}' | head -n1 | tr -d '#')
+  [ "$(count_colour $((client_x + 7)) "$client_y" 1 1 "$client_colour")" = 1 ] &&
+    [ "$(count_colour $((client_x + 7)) $((client_y - 1)) 1 1 "$client_colour")" = 0 ]
 }
 
 run_window() { # arguments... -> sets app, window, X, Y, WIDTH, HEIGHT
   "$program" "$@" >"$work/app.log" 2>&1 &
   app=$!
   track $app
-  window=$(wait_for_window '^Vorlin 0.9$') || { cat "$work/app.log" >&2; fail "the main window did not appear"; }
+  window=$(wait_for_window '^VESK Vorlin$') || { cat "$work/app.log" >&2; fail "the main window did not appear"; }
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
@@ -52,7 +50,7 @@ answer_boxes() {
   local i
   for i in $(seq "$1"); do
     local box
-    box=$(wait_for_window '^VESK Vorlin$') || fail "message box $i of $1 did not appear"
+    box=$(wait_for_window '^VESK Vorlin$' "$window") || fail "message box $i of $1 did not appear"
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key Return
     for _ in $(seq 100); do

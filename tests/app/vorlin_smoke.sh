@@ -87,9 +87,9 @@ find_client "$X" "$Y" || fail "no client area found"
 # The frame is as wide on the right as on the left of the client area.
 width=$((WIDTH - 2 * (client_x - X)))
 [ "$width" -eq 853 ] || fail "the /admin client area is $width pixels wide, not 853"
-# ... and the grey surface runs that far (the frame's inner shadow line may be grey too).
-run=$(count_colour "$client_x" $((client_y + 3)) "$width" 1 808080)
-[ "$run" -eq 853 ] || fail "the /admin client area shows $run grey pixels in a row, not 853"
+# ... and the client's surface runs that far.
+run=$(count_colour "$client_x" $((client_y + 3)) "$width" 1 "$client_colour")
+[ "$run" -eq 853 ] || fail "the /admin client area shows $run surface pixels in a row, not 853"
 # Dragging the free surface with any button moves the window.
 before_x=$X before_y=$Y
 xdotool mousemove $((client_x + 100)) $((client_y + 575)) mousedown 2

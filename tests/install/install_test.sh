@@ -45,7 +45,7 @@ box=$(wait_for_window '^VESK Vorlin$') || { cat "$work/app.log" >&2; fail "no qu
 import -window root "$work/question.png"
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return # "Yes": start from the sample
-window=$(wait_for_window '^Vorlin 0.9$') || { cat "$work/app.log" >&2; fail "the main window did not appear"; }
+window=$(wait_for_window '^VESK Vorlin$' "$box") || { cat "$work/app.log" >&2; fail "the main window did not appear"; }
 [ -f "$base" ] || fail "the sample was not copied to $base"
 sample_count=$("$ctl" --db "$root/usr/share/vorlin/sample.mdb" search | wc -l)
 [ "$sample_count" -gt 0 ] || fail "the installed sample base lists nothing"
