@@ -60,6 +60,7 @@ bool SetWindowText(HWND hwnd, const std::string& text);
 // The title the desktop shows for a top-level window (taskbar, window
 // switcher) in place of its text; empty: the text again.
 bool SetDesktopTitle(HWND hwnd, const std::string& title);
+std::string GetDesktopTitle(HWND hwnd);
 
 // Messages.
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -588,6 +588,14 @@ bool SetDesktopTitle(HWND hwnd, const std::string& title)
     return true;
 }
 
+std::string GetDesktopTitle(HWND hwnd)
+{
+    const Window* w = W(hwnd);
+    if (!w)
+        return {};
+    return w->DesktopTitle.empty() ? w->Text : w->DesktopTitle;
+}
+
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Window* w = W(hwnd);

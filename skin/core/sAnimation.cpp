@@ -90,6 +90,9 @@ void AnimateSkinChange(win::HWND form, int32_t time)
                             parent ? win::WS_CHILD : win::WS_POPUP, at.Left, at.Top, at.Width(), at.Height(), parent);
     Bitmap frame = older;
     win::SetProp(output, "cvFrame", reinterpret_cast<intptr_t>(&frame));
+    // The form's shape (a skinned frame's rounded corners) stays during the fade.
+    if (std::optional<gfx::Region> shape = win::GetWindowRgn(form))
+        win::SetWindowRgn(output, std::move(shape), false);
     win::ShowWindow(output, win::SW_SHOWNOACTIVATE);
     auto show = [&] {
         win::InvalidateRect(output, nullptr, false);

@@ -534,6 +534,12 @@ ProviderQuery& FormProviderUsesManager()
     return query;
 }
 
+ProviderRebuild& FormProviderRebuildFrame()
+{
+    static ProviderRebuild rebuild;
+    return rebuild;
+}
+
 namespace {
 
 // The application's visible top-level forms that a skin change redraws.
@@ -577,7 +583,8 @@ void TsSkinManager::_RefreshBroadcast(bool drawingOff)
                 AnimateSkinChange(h, fAnimEffects->SkinChanging()->Time);
             win::SendMessage(h, win::WM_SETREDRAW, 1, 0);
             win::SetWindowRgn(h, std::nullopt, false);
-            form->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_REFRESH)), LPARAM(reinterpret_cast<intptr_t>(this)));
+            if (FormProviderRebuildFrame())
+                FormProviderRebuildFrame()(h);
             win::RedrawWindow(h, nullptr, nullptr,
                               win::RDW_INVALIDATE | win::RDW_NOERASE | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
         } else {

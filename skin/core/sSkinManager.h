@@ -209,6 +209,10 @@ std::string& SectionToRefresh();
 // windows layer (no form has a provider until it exists).
 using ProviderQuery = std::function<bool(win::HWND form, const TsSkinManager* manager)>;
 ProviderQuery& FormProviderUsesManager();
+// Has a form's provider render its frame and region again (nothing else of a
+// refresh); set by the same layer.
+using ProviderRebuild = std::function<void(win::HWND form)>;
+ProviderRebuild& FormProviderRebuildFrame();
 
 // The skin directory as the rules give it, "\" and "/" both separators:
 // relative to the program's folder for "..", ".\" and bare names.

@@ -347,7 +347,9 @@ bool TsSkinProvider::_HandleMouse(ui::TMessage& m)
 {
     const win::HWND h = fForm->HandleValue();
     const bool popups = fData->EffectiveManager() && fData->EffectiveManager()->SkinnedPopups();
-    switch (m.Msg) {
+    // The second click of a quick pair on a button presses it again.
+    const bool pairOnButton = m.Msg == win::WM_NCLBUTTONDBLCLK && ButtonOf(int32_t(m.WParam));
+    switch (pairOnButton ? win::WM_NCLBUTTONDOWN : m.Msg) {
     case win::WM_NCLBUTTONDOWN: {
         const auto hit = int32_t(m.WParam);
         const Point screen = win::PointFromLParam(m.LParam);

@@ -215,6 +215,13 @@ void TsSkinProvider::_MarkFrame(bool region)
     }
 }
 
+void TsSkinProvider::RebuildFrame()
+{
+    _MarkFrame(true);
+    fMenuLines = -1;
+    _RepaintFrame();
+}
+
 void TsSkinProvider::_RepaintFrame()
 {
     if (fForm && fForm->HandleAllocated() && win::IsWindowVisible(fForm->HandleValue()))
@@ -573,6 +580,10 @@ void RegisterSkinProvider()
     FormProviderUsesManager() = [](win::HWND form, const TsSkinManager* manager) {
         const TsSkinProvider* provider = TsSkinProvider::OfWindow(form);
         return provider && provider->SkinData()->EffectiveManager() == manager;
+    };
+    FormProviderRebuildFrame() = [](win::HWND form) {
+        if (TsSkinProvider* provider = TsSkinProvider::OfWindow(form))
+            provider->RebuildFrame();
     };
 }
 

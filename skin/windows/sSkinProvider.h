@@ -161,6 +161,8 @@ public:
     void RenderFrame();
     // The frame must be rendered again before the next paint.
     void InvalidateFrame() { fData->BackgroundChanged = true; }
+    // Frame, caption cache, region and menu lines again, painted at once.
+    void RebuildFrame();
     // The region from the skin's key-colour corners; none without a border.
     std::optional<gfx::Region> BuildRegion() const;
     void PaintFrame(gfx::DeviceContext& dc);

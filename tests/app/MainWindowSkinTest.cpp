@@ -3,6 +3,7 @@
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sMemo.h"
+#include "skin/windows/sSkinProvider.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace vorlin::app::testing {
@@ -34,6 +35,34 @@ TEST_F(MainWindowTest, EditsLabelsMemoAndGroupBoxesAreSkinned)
         ASSERT_NE(skinned, nullptr) << box->Name();
         EXPECT_TRUE(skinned->SkinData()->ResolveSkinned()) << box->Name();
     }
+}
+
+TEST_F(MainWindowTest, TheFrameIsTheSkinsWithCloseAndMinimiseAtTheTopRight)
+{
+    MakeBase({{"Galaxy HD", "Service: 0000"}});
+    ShowMain();
+    const win::HWND h = form->HandleValue();
+    skin::TsSkinProvider* provider = skin::TsSkinProvider::OfWindow(h);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_TRUE(provider->Skinned());
+    EXPECT_EQ(provider->SkinData()->SkinSection(), "FORM");
+    EXPECT_EQ(provider->TitleButtons()->Count(), 0);
+    const gfx::Rect window = win::GetWindowRect(h);
+    provider->HitTest(window.TopLeft());
+    const skin::TsFrameGeometry g = provider->Geometry();
+    // The faces of "Umbra (internal)": close 43 x 20, minimise 27 x 20, centred in the band.
+    const int32_t top = (g.TopBorder + g.Caption - 20) / 2;
+    EXPECT_EQ(provider->CloseButton().R, (gfx::Rect{window.Width() - g.SideBorder - 43, top, window.Width() - g.SideBorder, top + 20}));
+    EXPECT_EQ(provider->MinButton().R, (gfx::Rect{window.Width() - g.SideBorder - 70, top, window.Width() - g.SideBorder - 43, top + 20}));
+    EXPECT_TRUE(provider->MaxButton().R.IsEmpty());
+    // The desktop knows the window by the program's title; the frame paints the form's caption.
+    EXPECT_EQ(win::GetDesktopTitle(h), "VESK Vorlin");
+    EXPECT_EQ(form->Caption(), "Vorlin 0.9");
+    // The rounded corners are cut out of the window.
+    const std::optional<gfx::Region> shape = win::GetWindowRgn(h);
+    ASSERT_TRUE(shape.has_value());
+    EXPECT_FALSE(shape->Contains({0, 0}));
+    EXPECT_TRUE(shape->Contains({window.Width() / 2, 0}));
 }
 
 } // namespace
