@@ -199,8 +199,10 @@ void RouteText(const display::Event& e)
     if (!target)
         return;
     bool alt = (e.Modifiers & display::kModAlt) && !(e.Modifiers & display::kModControl);
+    // Alt typed with the key, as the key messages say it.
+    const LPARAM l = alt ? 1 | LPARAM(1) << 29 : 1;
     for (char32_t c : gfx::DecodeUtf8(e.Text))
-        Post(target, alt ? WM_SYSCHAR : WM_CHAR, c, 1, m.Screen().CursorPosition());
+        Post(target, alt ? WM_SYSCHAR : WM_CHAR, c, l, m.Screen().CursorPosition());
 }
 
 } // namespace

@@ -42,7 +42,8 @@ void TsSkinProvider::ReadFaces()
     for (TsSysButton& b : fButtons)
         b.ImageIndex = -1;
     fRestoreFace = fIconicMaxFace = fUserFace = -1;
-    if (!m || !fForm || !m->SkinData().Loaded)
+    // During the activation broadcast the new skin is read but not yet marked loaded.
+    if (!m || !fForm || (!m->SkinData().Loaded && !SkinActivating()))
         return;
     const int32_t global = m->ConstData().GlobalInfo;
     const bool big = fForm->BorderStyle() == TBorderStyle::bsSingle || fForm->BorderStyle() == TBorderStyle::bsSizeable;

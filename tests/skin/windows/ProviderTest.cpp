@@ -203,6 +203,56 @@ TEST_F(ProviderTest, MinimiseActsOnlyWhenReleasedOverIt)
     EXPECT_TRUE(win::IsIconic(h));
 }
 
+TEST_F(ProviderTest, TheSystemMenuOpensUnderTheIconFromTheIconAndFromAltSpace)
+{
+    ui::TCustomForm* f = MakeSkinnedForm();
+    const TsFrameGeometry g = provider->Geometry();
+    const Rect window = win::GetWindowRect(f->HandleValue());
+    // What is open while the menu waits, then Escape.
+    std::vector<Rect> seen;
+    auto whileOpen = [&] {
+        Screen->SetIdleHandler([&, done = false]() mutable {
+            if (done)
+                return false;
+            for (win::HWND w : ui::TPopupMenu::OpenMenuWindows())
+                seen.push_back(win::GetWindowRect(w));
+            display::Event e;
+            e.Kind = EventKind::KeyDown;
+            e.Key = win::VK_ESCAPE;
+            Screen->Inject(e);
+            done = true;
+            return true;
+        });
+    };
+    const Point underIcon{window.Left + g.SideBorder, window.Top + g.TopBorder + g.Caption};
+
+    whileOpen();
+    const Point icon = WindowPoint(f, {g.IconRect.Left + 3, g.IconRect.Top + 3});
+    Mouse(EventKind::MouseMove, icon);
+    Mouse(EventKind::MouseDown, icon);
+    Mouse(EventKind::MouseUp, icon);
+    ASSERT_EQ(seen.size(), 1u) << "a click on the icon";
+    EXPECT_EQ(seen[0].TopLeft(), underIcon);
+
+    // Alt+Space as the keyboard brings it: Alt down, then the typed space with Alt held.
+    seen.clear();
+    whileOpen();
+    display::Event alt;
+    alt.Kind = EventKind::KeyDown;
+    alt.Key = win::VK_MENU;
+    alt.Modifiers = display::kModAlt;
+    Screen->Inject(alt);
+    display::Event space;
+    space.Kind = EventKind::Text;
+    space.Text = " ";
+    space.Modifiers = display::kModAlt;
+    Screen->Inject(space);
+    App->ProcessMessages();
+    ASSERT_EQ(seen.size(), 1u) << "Alt+Space";
+    EXPECT_EQ(seen[0].TopLeft(), underIcon);
+    EXPECT_TRUE(ui::TPopupMenu::OpenMenuWindows().empty());
+}
+
 TEST_F(ProviderTest, TheRegionLeavesOutExactlyTheKeyColourPixelsOfTheCorners)
 {
     ui::TCustomForm* f = MakeSkinnedForm();
@@ -286,6 +336,12 @@ TEST_F(ProviderTest, TheSkinListBreaksIntoColumnsOfTwentyAndSwitchesTheSkin)
     const Color after = win::CaptureWindow(f->HandleValue()).GetPixel(inCaption.X, inCaption.Y);
     EXPECT_NE(after, umbra);
     EXPECT_EQ(after, provider->FrameCache()->GetPixel(inCaption.X, inCaption.Y));
+    // With the new skin's caption-button faces.
+    provider->HitTest(win::GetWindowRect(f->HandleValue()).TopLeft());
+    for (TsSysButton* button : {&provider->CloseButton(), &provider->MinButton()}) {
+        EXPECT_GE(button->ImageIndex, 0);
+        EXPECT_FALSE(button->R.IsEmpty());
+    }
     // No skin known: no list and no separator.
     menu.MakeSkinItems({}, "");
     EXPECT_EQ(menu.SkinSelectItem, nullptr);
