@@ -108,7 +108,18 @@ const ClassInfo& TPopupMenu::StaticClass()
     return info;
 }
 
-TMenu::TMenu(TComponent* owner) : TComponent(owner), fItems(std::make_unique<TMenuItem>(nullptr)) {}
+TMenu::TMenu(TComponent* owner) : TComponent(owner), fItems(std::make_unique<TMenuItem>(nullptr))
+{
+    fItems->fRootOf = this;
+}
+
+TMenu* TMenuItem::Menu() const
+{
+    const TMenuItem* root = this;
+    while (root->fParent)
+        root = root->fParent;
+    return root->fRootOf;
+}
 
 void TMenu::SetImages(TImageList* images)
 {
@@ -292,12 +303,13 @@ private:
     {
         TCanvas c;
         c.Font().Assign(fFont);
-        if (item->IsLine())
-            return {kGutter, kSeparator};
-        int32_t w = kGutter + c.TextWidth(item->Caption()) + 24;
-        if (!item->ShortCut().empty())
-            w += c.TextWidth(item->ShortCut()) + 16;
-        int32_t h = std::max(c.TextHeight("Wy") + 6, 19);
+        int32_t w = kGutter, h = kSeparator;
+        if (!item->IsLine()) {
+            w = kGutter + c.TextWidth(item->Caption()) + 24;
+            if (!item->ShortCut().empty())
+                w += c.TextWidth(item->ShortCut()) + 16;
+            h = std::max(c.TextHeight("Wy") + 6, 19);
+        }
         if (fMenu.OwnerDraw() && item->OnMeasureItem)
             item->OnMeasureItem(item, c, w, h);
         return {w, h};
@@ -324,8 +336,11 @@ private:
         }
         Level level;
         level.Parent = parent;
-        // Items stacked in columns; a break starts a new column.
-        int32_t x = 2, y = 2, column = 0, height = 0, width = 0;
+        // Items stacked in columns; a break starts a new column. An owner-drawn
+        // menu paints its own border: no platform border, a wider inset.
+        const bool own = fMenu.OwnerDraw();
+        const int32_t inset = own ? kOwnerInset : 2;
+        int32_t x = inset, y = inset, column = 0, height = 0, width = 0;
         std::vector<int32_t> columnStart;
         for (int i = 0; i < parent->Count(); ++i) {
             TMenuItem* item = parent->Item(i);
@@ -333,8 +348,8 @@ private:
                 continue;
             gfx::Size s = _Measure(item);
             if (item->Break() != TMenuBreak::mbNone && !level.Items.empty()) {
-                x += column + (item->Break() == TMenuBreak::mbBarBreak ? 4 : 0);
-                y = 2;
+                x += column + (item->Break() == TMenuBreak::mbBarBreak || own ? 4 : 0);
+                y = inset;
                 column = 0;
             }
             level.Items.push_back(item);
@@ -355,11 +370,12 @@ private:
             level.Rects[i].Right = right;
         }
         Rect work = win::GetWorkArea();
-        int32_t w = width + 4, h = height + 4;
+        const int32_t frame = own ? 0 : 2;
+        int32_t w = width + inset + frame + (own ? inset : 2), h = height + inset + frame + (own ? inset : 2);
         int32_t left = std::clamp(at.X, work.Left, std::max(work.Left, work.Right - w));
         int32_t top = std::clamp(at.Y, work.Top, std::max(work.Top, work.Bottom - h));
         level.Window = win::CreateWindowEx(win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST, kMenuPopupClass, "",
-                                           win::WS_POPUP | win::WS_BORDER, left, top, w + 2, h + 2, {});
+                                           win::WS_POPUP | (own ? 0 : win::WS_BORDER), left, top, w, h, {});
         fLevels.push_back(std::move(level));
         win::ShowWindow(fLevels.back().Window, win::SW_SHOWNA);
     }
@@ -528,21 +544,24 @@ private:
     void _PaintLevel(Level& level, gfx::DeviceContext& dc)
     {
         Rect client = win::GetClientRect(level.Window);
-        dc.FillRect(client, gfx::clMenu);
+        if (fMenu.OwnerDraw() && fMenu.OnPaintPopup)
+            fMenu.OnPaintPopup(level.Parent, level.Window, dc);
+        else
+            dc.FillRect(client, gfx::clMenu);
         TCanvas c(&dc);
         c.Font().Assign(fFont);
         for (size_t i = 0; i < level.Items.size(); ++i) {
             TMenuItem* item = level.Items[i];
             Rect r = level.Rects[i];
             bool hot = int(i) == level.Hot && Selectable(item);
+            if (fMenu.OwnerDraw() && item->OnDrawItem) {
+                item->OnDrawItem(item, c, r, hot);
+                continue;
+            }
             if (item->IsLine()) {
                 int32_t y = r.Top + r.Height() / 2 - 1;
                 dc.FillRect({r.Left + 1, y, r.Right - 1, y + 1}, gfx::clBtnShadow);
                 dc.FillRect({r.Left + 1, y + 1, r.Right - 1, y + 2}, gfx::clBtnHighlight);
-                continue;
-            }
-            if (fMenu.OwnerDraw() && item->OnDrawItem) {
-                item->OnDrawItem(item, c, r, hot);
                 continue;
             }
             if (hot)

@@ -10,10 +10,17 @@ namespace vorlin::ui {
 enum class TMenuBreak { mbNone, mbBreak, mbBarBreak };
 
 class TMenuItem;
+class TMenu;
 using TMenuMeasureItemEvent = std::function<void(TComponent* sender, TCanvas& canvas, int32_t& width, int32_t& height)>;
 using TMenuDrawItemEvent = std::function<void(TComponent* sender, TCanvas& canvas, const gfx::Rect& rect, bool selected)>;
 
+// Paints an owner-drawn popup's whole window before its items: the
+// popup's parent item, its window, the window's context.
+using TMenuPaintEvent = std::function<void(TMenuItem* parent, HWND window, gfx::DeviceContext& dc)>;
+
 inline constexpr const char* kMenuPopupClass = "VMenuPopup";
+// The space an owner-drawn popup keeps around its items for its own border.
+inline constexpr int32_t kOwnerInset = 3;
 
 class TMenuItem : public TComponent {
 public:
@@ -49,6 +56,8 @@ public:
     int Count() const { return int(fItems.size()); }
     TMenuItem* Item(int i) const { return fItems.at(size_t(i)); }
     TMenuItem* Parent() const { return fParent; }
+    // The menu the item belongs to, through its parents; none when loose.
+    TMenu* Menu() const;
     void Add(TMenuItem* item);
     void Remove(TMenuItem* item);
     // Runs OnClick (after checking a radio item).
@@ -73,6 +82,8 @@ private:
     std::unique_ptr<TPicture> fBitmap;
     std::vector<TMenuItem*> fItems; // owned by the form, like every component
     TMenuItem* fParent = nullptr;
+    TMenu* fRootOf = nullptr; // set on a menu's root item
+    friend class TMenu;
 };
 
 class TMenu : public TComponent {
@@ -87,6 +98,9 @@ public:
     bool OwnerDraw() const { return fOwnerDraw; }
     void SetOwnerDraw(bool v) { fOwnerDraw = v; }
     bool ReadChild(TComponent& child) override;
+
+    // With OwnerDraw, paints each popup's background (else the menu colour).
+    TMenuPaintEvent OnPaintPopup;
 
 protected:
     void Notification(TComponent* component, Operation operation) override;

@@ -172,7 +172,8 @@ std::string ResolveSkinDirectory(const std::string& dir, const std::string& appF
 
 // --- TsSkinManager ---
 
-TsSkinManager::TsSkinManager(ui::TComponent* owner) : TComponent(owner)
+TsSkinManager::TsSkinManager(ui::TComponent* owner)
+    : TComponent(owner), fSkinableMenus(std::make_unique<TsSkinableMenus>(this))
 {
     if (!DefaultSlot())
         DefaultSlot() = this;
@@ -196,6 +197,7 @@ TsSkinManager::~TsSkinManager()
 {
     if (fActive && fRecords.Data.Loaded)
         _RemovalBroadcast();
+    fSkinableMenus->SetActive(false);
     // Nothing may keep pointing here: controls bound to this manager, or
     // using it as the default, lose their skin.
     ForgetManager(this);
@@ -525,7 +527,27 @@ void TsSkinManager::_ActivationBroadcast()
     Broadcast(AC_SETNEWSKIN, int64_t(reinterpret_cast<intptr_t>(this)));
     SkinActivating() = false;
     fRecords.Data.Loaded = true;
+    _MenusFollowSkin();
     _RefreshBroadcast(true);
+}
+
+void TsSkinManager::_MenusFollowSkin()
+{
+    fSkinableMenus->ResetSkinBorderWidth();
+    fSkinableMenus->ForgetPopup();
+    fSkinableMenus->SetActive(fActive && fRecords.Data.Loaded);
+}
+
+void TsSkinManager::SetSkinnedPopups(bool v)
+{
+    if (fSkinnedPopups == v)
+        return;
+    fSkinnedPopups = v;
+    if (HasState(ui::csDesigning) || !fSkinableMenus->Active())
+        return;
+    // Hooking again follows the new setting.
+    fSkinableMenus->SetActive(false);
+    fSkinableMenus->SetActive(true);
 }
 
 ProviderQuery& FormProviderUsesManager()
@@ -605,6 +627,7 @@ void TsSkinManager::_RemovalBroadcast()
     fRecords.Patterns.clear();
     fRecords.Sections.clear();
     _RebuildConstIndexes();
+    _MenusFollowSkin();
 }
 
 // Depth first through a container's controls: skinned windows take the

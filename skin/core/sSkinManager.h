@@ -8,6 +8,7 @@
 
 #include "platform/ui/Controls.h"
 #include "skin/core/sConst.h"
+#include "skin/core/sSkinMenus.h"
 #include "skin/core/sSkinData.h"
 #include "skin/core/sStoredSkin.h"
 
@@ -126,7 +127,14 @@ public:
     void SetSkinInfo(const std::string&) {}
     static const std::string& Version();
     bool SkinnedPopups() const { return fSkinnedPopups; }
-    void SetSkinnedPopups(bool v) { fSkinnedPopups = v; }
+    // Outside design, the popups are hooked or unhooked at once.
+    void SetSkinnedPopups(bool v);
+    TsSkinableMenus* SkinableMenus() const { return fSkinableMenus.get(); }
+    // The extra line of each popup: its first item; section, caption, glyph
+    // and whether the line shows may be changed.
+    std::function<void(ui::TMenuItem* firstItem, std::string& section, std::string& caption, Bitmap& glyph,
+                       bool& lineVisible)>
+        OnGetMenuExtraLineData;
 
     ui::TNotifyEvent OnAfterChange;
     ui::TNotifyEvent OnBeforeChange;
@@ -162,6 +170,7 @@ protected:
     void Loaded() override;
 
 private:
+    void _MenusFollowSkin();
     void _LoadSkin();
     // Loads the skin named now and puts it in force; on failure the name
     // goes back to the one given and the skin in force stays.
@@ -188,6 +197,7 @@ private:
     std::string fSkinDirectory = "c:\\Skins";
     std::string fSkinName;
     bool fSkinnedPopups = true;
+    std::unique_ptr<TsSkinableMenus> fSkinableMenus;
     bool fNormalisingCommon = false;
     TsSkinRecords fRecords;
     TsConstIndexes fConst;

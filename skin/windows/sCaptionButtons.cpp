@@ -508,6 +508,9 @@ void TsSkinProvider::ShowSystemMenu(gfx::Point screen)
     if (fMakeSkinMenu && m)
         m->ListSkinNames(names);
     fSystemMenu->MakeSkinItems(names, m ? m->SkinName() : std::string());
+    // Items made anew each time are hooked each time.
+    if (fMakeSkinMenu && m && m->SkinableMenus()->Active())
+        m->SkinableMenus()->HookMenu(*fSystemMenu, true);
     fSystemMenu->Popup(screen.X, screen.Y);
 }
 

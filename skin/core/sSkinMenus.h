@@ -1,0 +1,94 @@
+// The skinned-menu painter, one per skin manager: it makes menus
+// owner-drawn and gives their items measure and draw handlers of its own,
+// so that popups get the skin's background, border shape, icon column,
+// extra line, items, dividers and check marks.
+#pragma once
+
+#include "platform/ui/Menus.h"
+#include "skin/core/sGraphUtils.h"
+
+namespace vorlin::skin {
+
+class TsSkinManager;
+
+enum class TsMenuItemType { smCaption, smDivider, smNormal, smTopLine };
+
+using TsMenuManagerDrawItemEvent = std::function<void(ui::TMenuItem* item, gfx::DeviceContext& canvas,
+                                                      const Rect& rect, bool selected, TsMenuItemType type)>;
+
+// What a popup's extra line shows, as the manager's event may change it.
+struct TsExtraLine {
+    std::string Section = "EXTRALINE";
+    std::string Caption;
+    Bitmap Glyph;
+    bool Visible = true;
+};
+
+// The extra line's caption when nobody supplies one.
+inline constexpr const char* kDefaultExtraLineCaption = "Don`t forget OnGetExtraLineData event...";
+
+class TsSkinableMenus : public ui::TPersistent {
+public:
+    explicit TsSkinableMenus(TsSkinManager* manager);
+    static const ui::ClassInfo& StaticClass();
+    const ui::ClassInfo& Class() const override { return StaticClass(); }
+
+    ui::TAlignment Alignment() const { return fAlignment; }
+    void SetAlignment(ui::TAlignment v) { fAlignment = v; }
+    int32_t BevelWidth() const { return fBevelWidth; }
+    void SetBevelWidth(int32_t v) { fBevelWidth = v; }
+    int32_t BorderWidth() const { return fBorderWidth; }
+    void SetBorderWidth(int32_t v) { fBorderWidth = v; }
+    int32_t Margin() const { return fMargin; }
+    void SetMargin(int32_t v) { fMargin = v; }
+    int32_t Spacing() const { return fSpacing; }
+    void SetSpacing(int32_t v) { fSpacing = v; }
+    // The skin's popup border: none without a "MAINMENU" "BORDERSMASK", its
+    // border width when positive, else 3. Cached until ResetSkinBorderWidth.
+    int32_t SkinBorderWidth();
+    void ResetSkinBorderWidth() { fSkinBorderWidth = -1; }
+    TsMenuManagerDrawItemEvent OnDrawItem;
+
+    bool Active() const { return fActive; }
+    // Hooks (or unhooks) every menu of the application.
+    void SetActive(bool v);
+    // The same for one form; its main menu's lower items are hooked as measured.
+    void HookForm(ui::TComponent& form, bool on);
+    void HookMenu(ui::TMenu& menu, bool on, bool mainMenuTopOnly = false);
+    // Popup handlers for the item and all below it, where it has none of its own.
+    void HookPopupItems(ui::TMenuItem& item, bool on);
+    // The item's draw handler is the painter's (not one of its own).
+    static bool DrawsItem(const ui::TMenuItem& item);
+
+    static TsMenuItemType ItemType(const ui::TMenuItem& item);
+    gfx::Size GlyphSize(const ui::TMenuItem& item) const;
+    void MeasurePopupItem(ui::TMenuItem& item, int32_t& width, int32_t& height);
+    void MeasureBarItem(ui::TMenuItem& item, int32_t& width, int32_t& height);
+    void PaintPopup(ui::TMenuItem* parent, win::HWND window, gfx::DeviceContext& dc);
+    void DrawPopupItem(ui::TMenuItem& item, gfx::DeviceContext& dc, const Rect& rect, bool selected);
+    // The extra line of the popup holding item: asked once per popup.
+    const TsExtraLine& ExtraLineOf(ui::TMenuItem& firstItem);
+    bool ExtraLineShown(ui::TMenuItem& firstItem);
+    // The popup cache and extra line go (skin change, popup closed).
+    void ForgetPopup();
+    const Bitmap& PopupBackground() const { return fBackground; }
+
+private:
+    gfx::FontDescription _MenuFont(bool bold = false) const;
+    int32_t _ExtraWidth(ui::TMenuItem& item);
+    void _BuildBackground(ui::TMenuItem* first, gfx::Size size, win::HWND window);
+    void _DrawDivider(Bitmap& bitmap, const Rect& r, int32_t extra);
+
+    TsSkinManager* fManager;
+    ui::TAlignment fAlignment = ui::TAlignment::taLeftJustify;
+    int32_t fBevelWidth = 0, fBorderWidth = 3, fMargin = 3, fSpacing = 6;
+    int32_t fSkinBorderWidth = -1;
+    bool fActive = false;
+    Bitmap fBackground;
+    const ui::TMenuItem* fBackgroundOf = nullptr;
+    win::HWND fBackgroundWindow{};
+    const ui::TMenuItem* fExtraOf = nullptr;
+    TsExtraLine fExtra;
+};
+
+} // namespace vorlin::skin

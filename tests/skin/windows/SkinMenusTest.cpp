@@ -1,0 +1,196 @@
+// The skinned-menu painter with the stored skin "Umbra (internal)": hooking,
+// measuring, the extra line and the popup background.
+#include "skin/core/sSkinMenus.h"
+
+#include "skin/core/sSkinDraw.h"
+#include "skin/core/sSkinManager.h"
+#include "tests/skin/controls/SkinnedControlFixture.h"
+
+#include <cmath>
+
+namespace vorlin::skin {
+namespace {
+
+class SkinMenusTest : public testing::SkinnedControlTest {
+protected:
+    ui::TMenuItem* Item(ui::TMenuItem* parent, const std::string& caption, const std::string& name = "")
+    {
+        auto* item = new ui::TMenuItem(form);
+        item->SetCaption(caption);
+        if (!name.empty())
+            item->SetName(name);
+        parent->Add(item);
+        return item;
+    }
+    TsSkinableMenus& Menus() { return *manager->SkinableMenus(); }
+};
+
+TEST_F(SkinMenusTest, ItemsMeasureByTheirKind)
+{
+    auto* popup = new ui::TPopupMenu(form);
+    ui::TMenuItem* divider = Item(popup->Items(), "-");
+    ui::TMenuItem* normal = Item(popup->Items(), "&Move");
+    ui::TMenuItem* heading = Item(popup->Items(), "-Skins-");
+    EXPECT_EQ(TsSkinableMenus::ItemType(*divider), TsMenuItemType::smDivider);
+    EXPECT_EQ(TsSkinableMenus::ItemType(*normal), TsMenuItemType::smNormal);
+    EXPECT_EQ(TsSkinableMenus::ItemType(*heading), TsMenuItemType::smCaption);
+    EXPECT_EQ(Menus().GlyphSize(*normal), (gfx::Size{16, 16})) << "no picture, no image list";
+
+    int32_t width = 0, height = 0;
+    Menus().MeasurePopupItem(*divider, width, height);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(width, 2 * 16 + 3 * 3 + 6);
+    // A normal item: max(1.25 x the height of "W", the glyph's 16) + 2 x the margin.
+    const int32_t w = GetTextSize(win::GetNonClientMetrics().lfMenuFont, "W").Height;
+    Menus().MeasurePopupItem(*normal, width, height);
+    EXPECT_EQ(height, std::max<int32_t>(int32_t(std::lround(1.25 * w)), 16) + 6);
+    if (w == 13) {
+        EXPECT_EQ(height, 22);
+    }
+    const int32_t plain = width;
+    normal->SetShortCut("Alt+F4");
+    Menus().MeasurePopupItem(*normal, width, height);
+    EXPECT_GT(width, plain) << "the shortcut widens the item";
+
+    auto* bar = new ui::TMainMenu(form);
+    ui::TMenuItem* top = Item(bar->Items(), "&File");
+    EXPECT_EQ(TsSkinableMenus::ItemType(*top), TsMenuItemType::smTopLine);
+    width = 3;
+    Menus().MeasureBarItem(*top, width, height);
+    EXPECT_EQ(height, win::GetSystemMetrics(win::SM_CYMENU) - 1);
+    EXPECT_GT(width, 3);
+    width = 500;
+    Menus().MeasureBarItem(*top, width, height);
+    EXPECT_EQ(width, 500) << "never narrower than the platform proposes";
+}
+
+TEST_F(SkinMenusTest, TheExtraLineShowsOnlyWhereAskedAndNeverOnTheSkinList)
+{
+    int asked = 0;
+    bool answerVisible = true;
+    manager->OnGetMenuExtraLineData = [&](ui::TMenuItem*, std::string& section, std::string& caption, Bitmap& glyph,
+                                          bool& visible) {
+        ++asked;
+        EXPECT_EQ(section, "EXTRALINE");
+        EXPECT_EQ(caption, kDefaultExtraLineCaption);
+        caption = "&Vorlin";
+        glyph = Bitmap(8, 8);
+        visible = answerVisible;
+    };
+    auto* popup = new ui::TPopupMenu(form);
+    ui::TMenuItem* first = Item(popup->Items(), "Restore");
+    auto* skins = new ui::TPopupMenu(form);
+    ui::TMenuItem* list = Item(skins->Items(), "Available skins", "SkinSelectItem");
+
+    struct Case {
+        const char* what;
+        bool useExtraLine, visible;
+        ui::TMenuItem* first;
+        bool shown;
+    } cases[] = {
+        {"off in the settings", false, true, first, false},
+        {"on, the event agrees", true, true, first, true},
+        {"on, the event hides it", true, false, first, false},
+        {"the skin list", true, true, list, false},
+    };
+    for (const Case& c : cases) {
+        Menus().ForgetPopup();
+        manager->MenuSupport()->UseExtraLine = c.useExtraLine;
+        answerVisible = c.visible;
+        EXPECT_EQ(Menus().ExtraLineShown(*c.first), c.shown) << c.what;
+        int32_t width = 0, height = 0, without = 0;
+        Menus().MeasurePopupItem(*c.first, width, height);
+        manager->MenuSupport()->UseExtraLine = false;
+        Menus().MeasurePopupItem(*c.first, without, height);
+        EXPECT_EQ(width - without, c.shown ? manager->MenuSupport()->ExtraLineWidth : 0) << c.what;
+    }
+    // Asked once per popup, never for the skin list; "&" goes, a hidden line drops its glyph.
+    Menus().ForgetPopup();
+    asked = 0;
+    answerVisible = true;
+    Menus().ExtraLineOf(*first);
+    Menus().ExtraLineOf(*first);
+    Menus().ExtraLineOf(*list);
+    EXPECT_EQ(asked, 1);
+    Menus().ForgetPopup();
+    const TsExtraLine& line = Menus().ExtraLineOf(*first);
+    EXPECT_EQ(line.Caption, "Vorlin");
+    EXPECT_FALSE(line.Glyph.IsEmpty());
+    Menus().ForgetPopup();
+    answerVisible = false;
+    EXPECT_TRUE(Menus().ExtraLineOf(*first).Glyph.IsEmpty());
+}
+
+TEST_F(SkinMenusTest, HookingKeepsAnItemsOwnHandlersAndUnhookingLeavesThem)
+{
+    auto* popup = new ui::TPopupMenu(form);
+    ui::TMenuItem* own = Item(popup->Items(), "Own");
+    ui::TMenuItem* plain = Item(popup->Items(), "Plain");
+    ui::TMenuItem* below = Item(plain, "Below");
+    int ownDraws = 0;
+    own->OnDrawItem = [&](ui::TComponent*, ui::TCanvas&, const Rect&, bool) { ++ownDraws; };
+
+    ASSERT_TRUE(Menus().Active()) << "the manager's skin is in force";
+    Menus().HookMenu(*popup, true);
+    EXPECT_TRUE(popup->OwnerDraw());
+    EXPECT_TRUE(popup->OnPaintPopup);
+    for (ui::TMenuItem* item : {plain, below})
+        EXPECT_TRUE(TsSkinableMenus::DrawsItem(*item)) << item->Caption();
+    EXPECT_FALSE(TsSkinableMenus::DrawsItem(*own)) << "its own draw handler stays";
+    EXPECT_TRUE(own->OnMeasureItem) << "but it gets the measure handler it lacked";
+    Bitmap b(100, 20);
+    gfx::DeviceContext dc(&b);
+    ui::TCanvas canvas(&dc);
+    own->OnDrawItem(own, canvas, {0, 0, 100, 20}, false);
+    EXPECT_EQ(ownDraws, 1);
+
+    Menus().HookMenu(*popup, false);
+    EXPECT_FALSE(popup->OwnerDraw());
+    EXPECT_FALSE(popup->OnPaintPopup);
+    EXPECT_TRUE(own->OnDrawItem) << "unhooking leaves an item's own handler";
+    EXPECT_FALSE(plain->OnDrawItem);
+    EXPECT_FALSE(below->OnMeasureItem);
+
+    // Popups follow the manager's setting.
+    manager->SetSkinnedPopups(false);
+    Menus().HookMenu(*popup, true);
+    EXPECT_FALSE(popup->OwnerDraw());
+    manager->SetSkinnedPopups(true);
+}
+
+TEST_F(SkinMenusTest, TheSkinBorderWidthAndBackgroundComeFromMainMenu)
+{
+    const int32_t section = manager->FindSection("MAINMENU");
+    ASSERT_GE(section, 0);
+    const int32_t mask = manager->FindMask(section, "MAINMENU", "BORDERSMASK");
+    const int32_t expected = !manager->IsMaskIndexValid(mask)                       ? 0
+                             : manager->Records().Masks[size_t(mask)].BorderWidth > 0 ? manager->Records().Masks[size_t(mask)].BorderWidth
+                                                                                      : 3;
+    EXPECT_EQ(Menus().SkinBorderWidth(), expected);
+
+    // A popup's background is the section over the window, built once.
+    auto* popup = new ui::TPopupMenu(form);
+    Item(popup->Items(), "Move");
+    Item(popup->Items(), "Close");
+    // (Any window serves: the form's client area stands for the popup's.)
+    const win::HWND window = form->HandleValue();
+    const Rect client = win::GetClientRect(window);
+    Bitmap b = CreateBmp24(client.Width(), client.Height());
+    gfx::DeviceContext dc(&b);
+    Menus().PaintPopup(popup->Items(), window, dc);
+    ASSERT_EQ(Menus().PopupBackground().Width(), client.Width());
+    const Bitmap* built = &Menus().PopupBackground();
+    EXPECT_EQ(b.GetPixel(60, 30), built->GetPixel(60, 30));
+
+    // Without a skin there is no "MAINMENU": no border, no background.
+    TsSkinManager bare(nullptr);
+    bare.SetActive(false);
+    EXPECT_EQ(bare.SkinableMenus()->SkinBorderWidth(), 0);
+    Bitmap menuColoured = CreateBmp24(client.Width(), client.Height());
+    gfx::DeviceContext menuDc(&menuColoured);
+    bare.SkinableMenus()->PaintPopup(popup->Items(), window, menuDc);
+    EXPECT_TRUE(bare.SkinableMenus()->PopupBackground().IsEmpty());
+}
+
+} // namespace
+} // namespace vorlin::skin
