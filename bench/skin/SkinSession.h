@@ -15,7 +15,9 @@ namespace vorlin::skin::bench {
 struct SkinSession {
     SkinSession()
     {
-        win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+        auto display = std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024});
+        screen = display.get();
+        win::Initialize(std::move(display));
         RegisterEmbeddedDefinitions();
         RegisterSkinManager();
         application = std::make_unique<ui::TApplication>();
@@ -45,6 +47,7 @@ struct SkinSession {
         c->SetBounds(r.Left, r.Top, r.Width(), r.Height());
         return c;
     }
+    display::HeadlessDisplay* screen = nullptr;
     std::unique_ptr<ui::TApplication> application;
     std::unique_ptr<TsSkinManager> manager;
     ui::TForm* window = nullptr;

@@ -442,12 +442,13 @@ void TCustomForm::WndProc(TMessage& m)
             auto layout = fMenu->Layout(bar.Width());
             for (size_t i = 0; i < layout.size(); ++i)
                 if (layout[i].second.Contains(inBar)) {
+                    // Through the window procedure: a frame painted by someone else paints the bar too.
                     fHotMenu = int(i);
-                    _PaintMenuBar();
+                    win::SendMessage(HandleValue(), win::WM_NCPAINT, 1, 0);
                     fMenu->Select(int(i), {window.Left + bar.Left, window.Top + bar.Top}, bar.Width());
                     fHotMenu = -1;
                     if (HandleAllocated())
-                        _PaintMenuBar();
+                        win::SendMessage(HandleValue(), win::WM_NCPAINT, 1, 0);
                     break;
                 }
             return;

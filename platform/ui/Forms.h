@@ -77,6 +77,8 @@ public:
     TSizeConstraints* Constraints() const { return fConstraints.get(); }
     // The menu bar under the caption, if any.
     TMainMenu* Menu() const { return fMenu; }
+    // The menu bar's item shown open (-1 none).
+    int HotMenuItem() const { return fHotMenu; }
     void SetMenu(TMainMenu* menu);
     TWinControl* ActiveControl() const { return fActiveControl; }
     void SetActiveControl(TWinControl* control);

@@ -521,6 +521,7 @@ void TsSkinManager::_ActivationBroadcast()
     const std::vector<ui::TCustomForm*> forms = _FormsToRedraw();
     for (ui::TCustomForm* form : forms)
         win::SendMessage(form->HandleValue(), win::WM_SETREDRAW, 0, 0);
+    fSkinableMenus->ResetSkinBorderWidth();
     fRecords.Data.Loaded = false;
     SkinActivating() = true;
     _RebuildConstIndexes();

@@ -502,4 +502,41 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem& item, gfx::DeviceContext& dc, con
     dc.DrawBitmap(place.TopLeft(), b);
 }
 
+void TsSkinableMenus::DrawBarItem(TMenuItem& item, Bitmap& frame, const Rect& rect, bool hot,
+                                  const std::string& barSection)
+{
+    if (rect.IsEmpty() || !rect.Intersects(frame.Bounds()))
+        return;
+    const bool lit = hot && item.Enabled();
+    const int32_t section = fManager->FindSection("MENUITEM");
+    if (lit && section >= 0) {
+        const Bitmap below = frame;
+        PaintSectionItem(section, "MENUITEM", {&below, 0, 0, true},
+                         fManager->FindTexture(section, "MENUITEM", "HOTPATTERN"),
+                         fManager->FindTexture(section, "MENUITEM", "PATTERN"), fManager, frame, {0, 0}, rect, true,
+                         true);
+    }
+    const int32_t bar = fManager->FindSection(barSection);
+    std::optional<TsFontColors> colours;
+    if (bar >= 0) {
+        const TsGeneralData& s = fManager->Records().Sections[size_t(bar)];
+        colours = FontColorsOf(lit ? s.HotFontColor : s.FontColor);
+    }
+    gfx::DeviceContext dc(&frame);
+    dc.SetFont(_MenuFont());
+    dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
+    if (!colours)
+        dc.SetTextColor(gfx::clMenuText);
+    Rect text{rect.Left + fMargin, rect.Top, rect.Right - fMargin, rect.Bottom};
+    WriteTextEx(dc, item.Caption(), item.Enabled(), text,
+                gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_EXPANDTABS, colours);
+    if (!item.ShortCut().empty()) {
+        Rect shortcut{rect.Left, rect.Top, rect.Right - 8, rect.Bottom};
+        WriteTextEx(dc, item.ShortCut(), item.Enabled(), shortcut, gfx::DT_RIGHT | gfx::DT_VCENTER | gfx::DT_SINGLELINE,
+                    colours);
+    }
+    if (OnDrawItem)
+        OnDrawItem(&item, dc, rect, hot, TsMenuItemType::smTopLine);
+}
+
 } // namespace vorlin::skin

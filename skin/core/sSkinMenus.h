@@ -66,6 +66,9 @@ public:
     void MeasureBarItem(ui::TMenuItem& item, int32_t& width, int32_t& height);
     void PaintPopup(ui::TMenuItem* parent, win::HWND window, gfx::DeviceContext& dc);
     void DrawPopupItem(ui::TMenuItem& item, gfx::DeviceContext& dc, const Rect& rect, bool selected);
+    // A menu-bar item over the bar's background in the frame (rect in it),
+    // captions in the bar section's text colours.
+    void DrawBarItem(ui::TMenuItem& item, Bitmap& frame, const Rect& rect, bool hot, const std::string& barSection);
     // The extra line of the popup holding item: asked once per popup.
     const TsExtraLine& ExtraLineOf(ui::TMenuItem& firstItem);
     bool ExtraLineShown(ui::TMenuItem& firstItem);

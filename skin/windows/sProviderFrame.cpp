@@ -240,21 +240,15 @@ void TsSkinProvider::_PaintMenuBar(Bitmap& cache, const TsFrameGeometry& g)
     const TsSkinManager* m = fData->EffectiveManager();
     const std::string name = fMenuLineSkin.empty() ? "MENULINE" : fMenuLineSkin;
     const int32_t index = m->FindSection(name);
-    std::optional<TsFontColors> colours;
     if (index >= 0) {
         const Bitmap below = CopyOf(cache, {0, 0, cache.Width(), cache.Height()});
         PaintSectionItem(index, name, {&below, 0, 0, true}, -1, m->FindTexture(index, name, "PATTERN"), m, cache, {0, 0},
                          bar, false, true);
-        colours = FontColorsOf(m->Records().Sections[size_t(index)].FontColor);
     }
-    gfx::DeviceContext dc(&cache);
-    dc.SetFont(win::GetNonClientMetrics().lfMenuFont);
-    dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
-    for (const auto& [item, place] : menu->Layout(bar.Width())) {
-        Rect r = place.Offset(bar.Left, bar.Top);
-        WriteTextEx(dc, item->Caption(), item->Enabled(), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE,
-                    colours);
-    }
+    const auto layout = menu->Layout(bar.Width());
+    for (size_t i = 0; i < layout.size(); ++i)
+        m->SkinableMenus()->DrawBarItem(*layout[i].first, cache, layout[i].second.Offset(bar.Left, bar.Top),
+                                        int(i) == fForm->HotMenuItem(), name);
 }
 
 void TsSkinProvider::_PaintCaptionText(Bitmap& cache, const TsFrameGeometry& g)

@@ -309,11 +309,21 @@ void TsSkinProvider::_UpdateFormScrollBars()
     }
 }
 
+void TsSkinProvider::_HookMenus(bool on)
+{
+    TsSkinManager* m = fData->EffectiveManager();
+    if (!fForm || !m || (on && (!Skinned() || !m->SkinableMenus()->Active())))
+        return;
+    // The main menu's lower items are hooked as they are measured.
+    m->SkinableMenus()->HookForm(*fForm, on);
+}
+
 void TsSkinProvider::_RemoveSkin()
 {
     fScrollWnd.reset();
     if (!fForm)
         return;
+    _HookMenus(false);
     if (fForm->HandleAllocated()) {
         const win::HWND h = fForm->HandleValue();
         const auto style = uint32_t(win::GetWindowLong(h, win::GWL_STYLE));
@@ -442,6 +452,7 @@ void TsSkinProvider::_WndProc(ui::TMessage& m)
             _MarkFrame();
             _RepaintFrame();
         }
+        _HookMenus(true);
         RefreshSystemMenu();
         return;
     }
@@ -502,6 +513,11 @@ void TsSkinProvider::_WndProc(ui::TMessage& m)
             return;
         if (fRegionChanged)
             _ApplyRegion();
+        // The menu bar's open item changed: the bar is part of the frame.
+        if (fForm->HotMenuItem() != fMenuHot) {
+            fMenuHot = fForm->HotMenuItem();
+            InvalidateFrame();
+        }
         RenderFrame();
         if (gfx::DeviceContext* dc = win::GetWindowDC(h)) {
             PaintFrame(*dc);

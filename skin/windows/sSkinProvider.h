@@ -210,6 +210,7 @@ private:
     void _Snap(ui::TMessage& m);
     void _UpdateFormScrollBars();
     void _RemoveSkin();
+    void _HookMenus(bool on);
     // rmBorder dragging.
     void _BorderDrag(uint32_t command);
     // Frame rendering parts.
@@ -252,6 +253,7 @@ private:
     bool fFirstPaintDone = false;
     bool fChangingWindow = false;
     int32_t fMenuLines = -1;
+    int fMenuHot = -1;
     int32_t fDragKind = 0;
     Bitmap fButtonCache; // the caption band behind the buttons
     Bitmap fCaptionCache; // the rendered caption band, for sections that keep it

@@ -134,6 +134,45 @@ TEST_F(ProviderTest, AMenuBarThatDoesNotFitWrapsAndTheTitleGrowsByOneMenuLine)
     EXPECT_EQ(provider->FrameCache()->Height(), win::GetWindowRect(f->HandleValue()).Height());
 }
 
+TEST_F(ProviderTest, TheMenuBarIsSkinnedAndItsOpenItemLit)
+{
+    ui::TCustomForm* f = MakeSkinnedForm("bsSingle", "  Menu = mm\n  object mm: TMainMenu\n"
+                                                     "    object miFile: TMenuItem\n      Caption = '&File'\n"
+                                                     "      object miOpen: TMenuItem\n        Caption = '&Open'\n      end\n"
+                                                     "    end\n  end\n");
+    const win::HWND h = f->HandleValue();
+    const Rect window = win::GetWindowRect(h);
+    const Point client = win::ClientToScreen(h, {0, 0});
+    const int32_t menuHeight = win::GetSystemMetrics(win::SM_CYMENU);
+    const Rect item = f->Menu()->Layout(f->ClientWidth())[0].second.Offset(client.X - window.Left,
+                                                                             client.Y - window.Top - menuHeight);
+    const Point spot{item.Left + 2, (item.Top + item.Bottom) / 2};
+    win::PresentAll();
+    const Color atRest = provider->FrameCache()->GetPixel(spot.X, spot.Y);
+    Color open = atRest;
+    bool ownerDrawn = false;
+    Screen->SetIdleHandler([&, done = false]() mutable {
+        if (done)
+            return false;
+        open = provider->FrameCache()->GetPixel(spot.X, spot.Y);
+        ownerDrawn = f->Menu()->OwnerDraw() && !ui::TPopupMenu::OpenMenuWindows().empty();
+        display::Event e;
+        e.Kind = EventKind::KeyDown;
+        e.Key = win::VK_ESCAPE;
+        Screen->Inject(e);
+        done = true;
+        return true;
+    });
+    const Point at{window.Left + spot.X + 4, window.Top + spot.Y};
+    Mouse(EventKind::MouseMove, at);
+    Mouse(EventKind::MouseDown, at);
+    Mouse(EventKind::MouseUp, at);
+    EXPECT_TRUE(ownerDrawn) << "the drop-down is the skin's";
+    EXPECT_NE(open, atRest) << "the open item is lit";
+    win::PresentAll();
+    EXPECT_EQ(provider->FrameCache()->GetPixel(spot.X, spot.Y), atRest) << "and at rest again once closed";
+}
+
 TEST_F(ProviderTest, CaptionButtonHitsFollowTheRulesAtEveryEdge)
 {
     ui::TCustomForm* f = MakeSkinnedForm();
