@@ -402,6 +402,8 @@ void TCustomForm::Show()
 
 void TCustomForm::WndProc(TMessage& m)
 {
+    if (Application && Application->MainForm() == this && Application->RunMainWindowHooks(m))
+        return;
     switch (m.Msg) {
     case CM_VISIBLECHANGED:
         if (!m.WParam && HandleAllocated() && win::IsWindowVisible(HandleValue())) {
@@ -735,6 +737,27 @@ void TApplication::HandleException(const std::exception& error)
         return;
     }
     MessageBox(error.what(), fTitle, MB_OK | MB_ICONSTOP);
+}
+
+int TApplication::HookMainWindow(TWindowHook hook)
+{
+    fMainWindowHooks.emplace_back(fNextHook, std::move(hook));
+    return fNextHook++;
+}
+
+void TApplication::UnhookMainWindow(int id)
+{
+    std::erase_if(fMainWindowHooks, [id](const auto& h) { return h.first == id; });
+}
+
+bool TApplication::RunMainWindowHooks(TMessage& m)
+{
+    // A hook may unhook itself: run over a copy.
+    const auto hooks = fMainWindowHooks;
+    for (const auto& [id, hook] : hooks)
+        if (hook(m))
+            return true;
+    return false;
 }
 
 } // namespace vorlin::ui

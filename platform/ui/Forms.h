@@ -187,7 +187,16 @@ public:
 
     TExceptionEvent OnException;
 
+    // Hooks see the main form's messages first; one answering true has
+    // handled the message. Unhooking takes the number hooking gave.
+    using TWindowHook = std::function<bool(TMessage& m)>;
+    int HookMainWindow(TWindowHook hook);
+    void UnhookMainWindow(int id);
+    bool RunMainWindowHooks(TMessage& m);
+
 private:
+    std::vector<std::pair<int, TWindowHook>> fMainWindowHooks;
+    int fNextHook = 1;
     std::vector<std::string> fArguments;
     std::string fTitle;
     TCustomForm* fMainForm = nullptr;

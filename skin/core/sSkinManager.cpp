@@ -177,6 +177,22 @@ TsSkinManager::TsSkinManager(ui::TComponent* owner)
 {
     if (!DefaultSlot())
         DefaultSlot() = this;
+    // The default manager sees the main window's messages first: the theme
+    // change the skin replaces, and its menu painter's private messages.
+    if (DefaultSlot() == this && ui::Application)
+        fMainWindowHook = ui::Application->HookMainWindow([this](ui::TMessage& m) {
+            if (HasState(ui::csDesigning))
+                return false;
+            if (m.Msg == win::WM_THEMECHANGED) {
+                m.Result = 0;
+                return true;
+            }
+            if (m.Msg == kMenuItemMessage || m.Msg == kMenuWindowMessage) {
+                fSkinableMenus->MenuMessage(m.Msg, m.LParam);
+                return true;
+            }
+            return false;
+        });
     fCommonSections->OnChange = [this] {
         // While the definition is read the skin loads once, when reading ends.
         if (fNormalisingCommon || HasState(ui::csLoading))
@@ -198,6 +214,8 @@ TsSkinManager::~TsSkinManager()
     if (fActive && fRecords.Data.Loaded)
         _RemovalBroadcast();
     fSkinableMenus->SetActive(false);
+    if (fMainWindowHook && ui::Application)
+        ui::Application->UnhookMainWindow(fMainWindowHook);
     // Nothing may keep pointing here: controls bound to this manager, or
     // using it as the default, lose their skin.
     ForgetManager(this);

@@ -198,6 +198,7 @@ private:
     std::string fSkinName;
     bool fSkinnedPopups = true;
     std::unique_ptr<TsSkinableMenus> fSkinableMenus;
+    int fMainWindowHook = 0;
     bool fNormalisingCommon = false;
     TsSkinRecords fRecords;
     TsConstIndexes fConst;

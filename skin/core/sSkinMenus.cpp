@@ -291,6 +291,18 @@ void TsSkinableMenus::MeasureBarItem(TMenuItem& item, int32_t& width, int32_t& h
     width = std::max(width, GetTextSize(_MenuFont(), text).Width);
 }
 
+void TsSkinableMenus::MenuMessage(uint32_t message, intptr_t lParam)
+{
+    std::vector<win::HWND> windows;
+    if (message == kMenuItemMessage)
+        windows = ui::TPopupMenu::OpenMenuWindows();
+    else if (message == kMenuWindowMessage && lParam)
+        windows.push_back(win::HWND{uint32_t(lParam)});
+    for (win::HWND w : windows)
+        if (win::IsWindow(w))
+            win::InvalidateRect(w, nullptr, false);
+}
+
 void TsSkinableMenus::ForgetPopup()
 {
     fBackground = Bitmap();

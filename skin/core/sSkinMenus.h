@@ -24,6 +24,9 @@ struct TsExtraLine {
     bool Visible = true;
 };
 
+// The skin manager's private menu messages to the application's main window.
+inline constexpr uint32_t kMenuItemMessage = 0xBCB3, kMenuWindowMessage = 0xBCB4;
+
 // The extra line's caption when nobody supplies one.
 inline constexpr const char* kDefaultExtraLineCaption = "Don`t forget OnGetExtraLineData event...";
 
@@ -72,6 +75,10 @@ public:
     // The extra line of the popup holding item: asked once per popup.
     const TsExtraLine& ExtraLineOf(ui::TMenuItem& firstItem);
     bool ExtraLineShown(ui::TMenuItem& firstItem);
+    // The manager's main-window messages: 0xBCB3 (a popup's item in lParam)
+    // and 0xBCB4 (a popup window in lParam) ask for the popup's skinned
+    // look; its next paint applies it, since painting knows the window.
+    void MenuMessage(uint32_t message, intptr_t lParam);
     // The popup cache and extra line go (skin change, popup closed).
     void ForgetPopup();
     const Bitmap& PopupBackground() const { return fBackground; }

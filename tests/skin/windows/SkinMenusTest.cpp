@@ -192,5 +192,23 @@ TEST_F(SkinMenusTest, TheSkinBorderWidthAndBackgroundComeFromMainMenu)
     EXPECT_TRUE(bare.SkinableMenus()->PopupBackground().IsEmpty());
 }
 
+TEST_F(SkinMenusTest, TheDefaultManagerTakesTheMainWindowsThemeAndMenuMessages)
+{
+    ASSERT_EQ(App->MainForm(), form);
+    struct Case {
+        win::UINT msg;
+        bool taken;
+    } cases[] = {{win::WM_THEMECHANGED, true}, {kMenuItemMessage, true}, {kMenuWindowMessage, true}, {win::WM_PAINT, false}};
+    for (const Case& c : cases) {
+        ui::TMessage m{c.msg, 0, 0, 0};
+        EXPECT_EQ(App->RunMainWindowHooks(m), c.taken) << std::hex << c.msg;
+    }
+    // A second manager is not the default one; the first one gone, nothing is taken.
+    { TsSkinManager second(nullptr); }
+    manager.reset();
+    ui::TMessage theme{win::WM_THEMECHANGED, 0, 0, 0};
+    EXPECT_FALSE(App->RunMainWindowHooks(theme));
+}
+
 } // namespace
 } // namespace vorlin::skin
