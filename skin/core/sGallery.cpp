@@ -45,8 +45,15 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager, const std::vector<std::st
             glyphs.push_back(&m);
             glyphRows += glyphRowHeight(m);
         }
+    // Two sample popups, without and with the extra line.
+    Bitmap plainMenu, extraMenu;
+    if (only.empty()) {
+        plainMenu = manager.SkinableMenus()->RenderPreview(false);
+        extraMenu = manager.SkinableMenus()->RenderPreview(true);
+    }
+    const int32_t menus = plainMenu.IsEmpty() ? 0 : 30 + std::max(plainMenu.Height(), extraMenu.Height()) + 10;
     const int32_t width = kLabelWidth + 3 * (kSizes[0].Width + kGap) + 3 * (kSizes[1].Width + kGap) + kGap;
-    const int32_t height = 30 + rows * kRowHeight + 30 + glyphRows;
+    const int32_t height = 30 + rows * kRowHeight + 30 + glyphRows + menus;
     Bitmap page(width, height);
     Checkers(page);
     gfx::DeviceContext dc(&page);
@@ -130,6 +137,17 @@ Bitmap RenderSkinGallery(const TsSkinManager& manager, const std::vector<std::st
         const Rect twice = Rect::FromSize(once.Right + kGap, y + 2, strip.Width() * 2, strip.Height() * 2);
         dc.StretchBlt(twice, from, strip.Bounds());
         y += glyphRowHeight(*m);
+    }
+    if (menus) {
+        dc.SetFont(bold);
+        dc.SetTextColor(gfx::MakeColor(20, 20, 30));
+        Rect title{8, y + 6, width - 8, y + 26};
+        dc.DrawText("Menus: a popup, and the same with the extra line", title, gfx::DT_SINGLELINE);
+        y += 30;
+        gfx::DeviceContext plain(&plainMenu), extra(&extraMenu);
+        dc.BitBlt(Rect::FromSize(kLabelWidth, y, plainMenu.Width(), plainMenu.Height()), plain, {0, 0});
+        dc.BitBlt(Rect::FromSize(kLabelWidth + plainMenu.Width() + 4 * kGap, y, extraMenu.Width(), extraMenu.Height()),
+                  extra, {0, 0});
     }
     return page;
 }

@@ -514,6 +514,57 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem& item, gfx::DeviceContext& dc, con
     dc.DrawBitmap(place.TopLeft(), b);
 }
 
+Bitmap TsSkinableMenus::RenderPreview(bool extraLine)
+{
+    ui::TPopupMenu menu(nullptr);
+    auto add = [&](const std::string& caption) {
+        auto* item = new TMenuItem(&menu);
+        item->SetCaption(caption);
+        menu.Items()->Add(item);
+        return item;
+    };
+    add("&Open receiver")->SetDefault(true);
+    add("Search as you type")->SetChecked(true);
+    TMenuItem* radio = add("Umbra (internal)");
+    radio->SetRadioItem(true);
+    radio->SetChecked(true);
+    add("-");
+    add("Delete")->SetEnabled(false);
+    add("Close")->SetShortCut("Alt+F4");
+    TMenuItem* sub = add("Available skins");
+    auto* child = new TMenuItem(&menu);
+    child->SetCaption("Daylight");
+    sub->Add(child);
+
+    // The setting is the manager's; the preview borrows it for a moment.
+    bool& use = fManager->MenuSupport()->UseExtraLine;
+    const bool saved = use;
+    use = extraLine;
+    ForgetPopup();
+    std::vector<Rect> places;
+    int32_t width = 0, y = ui::kOwnerInset;
+    for (int i = 0; i < menu.Items()->Count(); ++i) {
+        int32_t w = 0, h = 0;
+        MeasurePopupItem(*menu.Items()->Item(i), w, h);
+        places.push_back(Rect::FromSize(ui::kOwnerInset, y, w, h));
+        width = std::max(width, w);
+        y += h;
+    }
+    for (Rect& r : places)
+        r.Right = r.Left + width;
+    const gfx::Size size{width + 2 * ui::kOwnerInset, y + ui::kOwnerInset};
+    _BuildBackground(menu.Items()->Item(0), size, {});
+    Bitmap page = fBackground.IsEmpty() ? CreateBmp24(size.Width, size.Height) : fBackground;
+    gfx::DeviceContext dc(&page);
+    if (fBackground.IsEmpty())
+        dc.FillRect(page.Bounds(), gfx::clMenu);
+    for (int i = 0; i < menu.Items()->Count(); ++i)
+        DrawPopupItem(*menu.Items()->Item(i), dc, places[size_t(i)], i == 1);
+    use = saved;
+    ForgetPopup();
+    return page;
+}
+
 void TsSkinableMenus::DrawBarItem(TMenuItem& item, Bitmap& frame, const Rect& rect, bool hot,
                                   const std::string& barSection)
 {

@@ -82,6 +82,9 @@ public:
     // The popup cache and extra line go (skin change, popup closed).
     void ForgetPopup();
     const Bitmap& PopupBackground() const { return fBackground; }
+    // A sample popup drawn as the skin shows it (one item lit, marks, a
+    // divider, a disabled item, a shortcut, a sub-menu), for review.
+    Bitmap RenderPreview(bool extraLine);
 
 private:
     gfx::FontDescription _MenuFont(bool bold = false) const;

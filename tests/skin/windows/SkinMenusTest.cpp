@@ -192,6 +192,24 @@ TEST_F(SkinMenusTest, TheSkinBorderWidthAndBackgroundComeFromMainMenu)
     EXPECT_TRUE(bare.SkinableMenus()->PopupBackground().IsEmpty());
 }
 
+TEST_F(SkinMenusTest, ThePreviewShowsALitItemAndTheExtraLineWidensIt)
+{
+    const Bitmap plain = Menus().RenderPreview(false);
+    const Bitmap extra = Menus().RenderPreview(true);
+    ASSERT_FALSE(plain.IsEmpty());
+    EXPECT_EQ(extra.Width() - plain.Width(), manager->MenuSupport()->ExtraLineWidth);
+    EXPECT_FALSE(manager->MenuSupport()->UseExtraLine) << "the setting is given back";
+    // The second item is lit: its row differs from the first's at the same column.
+    int32_t height = 0, width = 0;
+    ui::TPopupMenu probe(nullptr);
+    auto* item = new ui::TMenuItem(&probe);
+    item->SetCaption("Search as you type");
+    probe.Items()->Add(item);
+    Menus().MeasurePopupItem(*item, width, height);
+    const int32_t x = plain.Width() - 10, first = ui::kOwnerInset + 2;
+    EXPECT_NE(plain.GetPixel(x, first), plain.GetPixel(x, first + height + 2));
+}
+
 TEST_F(SkinMenusTest, TheDefaultManagerTakesTheMainWindowsThemeAndMenuMessages)
 {
     ASSERT_EQ(App->MainForm(), form);
