@@ -383,6 +383,8 @@ private:
     void _CloseFrom(size_t depth)
     {
         while (fLevels.size() > depth) {
+            if (fMenu.OnClosePopup)
+                fMenu.OnClosePopup(fLevels.back().Window);
             win::DestroyWindow(fLevels.back().Window);
             fLevels.pop_back();
         }

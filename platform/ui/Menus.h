@@ -101,6 +101,8 @@ public:
 
     // With OwnerDraw, paints each popup's background (else the menu colour).
     TMenuPaintEvent OnPaintPopup;
+    // A popup's window is going away.
+    std::function<void(HWND window)> OnClosePopup;
 
 protected:
     void Notification(TComponent* component, Operation operation) override;

@@ -242,6 +242,7 @@ const ClassInfo& TsSkinManager::StaticClass()
                                       .Bool("SkinnedPopups", &T::SkinnedPopups, &T::SetSkinnedPopups, true)
                                       .Event("OnAfterChange", &T::OnAfterChange)
                                       .Event("OnBeforeChange", &T::OnBeforeChange)
+                                      .Event("OnGetMenuExtraLineData", &T::OnGetMenuExtraLineData)
                                       .Build();
     return info;
 }

@@ -41,6 +41,10 @@ struct BarMeasure {
             Menus->MeasureBarItem(*item, width, height);
     }
 };
+struct PopupClose {
+    TsSkinableMenus* Menus;
+    void operator()(win::HWND window) const { Menus->PopupClosed(window); }
+};
 struct PopupPaint {
     TsSkinableMenus* Menus;
     void operator()(TMenuItem* parent, win::HWND window, gfx::DeviceContext& dc) const
@@ -92,6 +96,7 @@ const ui::ClassInfo& TsSkinableMenus::StaticClass()
                   ui::TAlignment::taLeftJustify)
             .Int("BevelWidth", &T::BevelWidth, &T::SetBevelWidth, 0)
             .Int("BorderWidth", &T::BorderWidth, &T::SetBorderWidth, 3)
+            .Object("CaptionFont", &T::CaptionFont)
             .Int("Margin", &T::Margin, &T::SetMargin, 3)
             .Int("Spacing", &T::Spacing, &T::SetSpacing, 6)
             .Build();
@@ -164,10 +169,14 @@ void TsSkinableMenus::HookMenu(ui::TMenu& menu, bool on, bool mainMenuTopOnly)
         menu.SetOwnerDraw(true);
         if (!menu.OnPaintPopup)
             menu.OnPaintPopup = PopupPaint{this};
+        if (!menu.OnClosePopup)
+            menu.OnClosePopup = PopupClose{this};
     } else if (!menu.HasState(ui::csDestroying)) {
         menu.SetOwnerDraw(false);
         if (menu.OnPaintPopup.target<PopupPaint>())
             menu.OnPaintPopup = nullptr;
+        if (menu.OnClosePopup.target<PopupClose>())
+            menu.OnClosePopup = nullptr;
     }
 }
 
@@ -303,6 +312,12 @@ void TsSkinableMenus::MenuMessage(uint32_t message, intptr_t lParam)
             win::InvalidateRect(w, nullptr, false);
 }
 
+void TsSkinableMenus::PopupClosed(win::HWND window)
+{
+    if (window == fBackgroundWindow)
+        ForgetPopup();
+}
+
 void TsSkinableMenus::ForgetPopup()
 {
     fBackground = Bitmap();
@@ -387,8 +402,6 @@ void TsSkinableMenus::PaintPopup(TMenuItem* parent, win::HWND window, gfx::Devic
     TMenuItem* first = parent && parent->Count() ? FirstOf(*parent->Item(0)) : nullptr;
     if (fBackgroundOf != first || fBackgroundWindow != window || fBackground.Width() != client.Width()
         || fBackground.Height() != client.Height()) {
-        if (fBackgroundOf != first)
-            fExtraOf = nullptr;
         _BuildBackground(first, {client.Width(), client.Height()}, window);
     }
     if (fBackground.IsEmpty()) {

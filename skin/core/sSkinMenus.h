@@ -46,6 +46,8 @@ public:
     void SetMargin(int32_t v) { fMargin = v; }
     int32_t Spacing() const { return fSpacing; }
     void SetSpacing(int32_t v) { fSpacing = v; }
+    // Kept with the settings; captions use the screen's menu font.
+    ui::TFont* CaptionFont() const { return fCaptionFont.get(); }
     // The skin's popup border: none without a "MAINMENU" "BORDERSMASK", its
     // border width when positive, else 3. Cached until ResetSkinBorderWidth.
     int32_t SkinBorderWidth();
@@ -79,6 +81,8 @@ public:
     // and 0xBCB4 (a popup window in lParam) ask for the popup's skinned
     // look; its next paint applies it, since painting knows the window.
     void MenuMessage(uint32_t message, intptr_t lParam);
+    // The window of the cached popup is going: its cache and extra line go.
+    void PopupClosed(win::HWND window);
     // The popup cache and extra line go (skin change, popup closed).
     void ForgetPopup();
     const Bitmap& PopupBackground() const { return fBackground; }
@@ -93,6 +97,7 @@ private:
     void _DrawDivider(Bitmap& bitmap, const Rect& r, int32_t extra);
 
     TsSkinManager* fManager;
+    std::unique_ptr<ui::TFont> fCaptionFont = std::make_unique<ui::TFont>();
     ui::TAlignment fAlignment = ui::TAlignment::taLeftJustify;
     int32_t fBevelWidth = 0, fBorderWidth = 3, fMargin = 3, fSpacing = 6;
     int32_t fSkinBorderWidth = -1;

@@ -4,6 +4,7 @@
 
 #include "skin/core/sSkinDraw.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/core/sSkinPaint.h"
 #include "tests/skin/controls/SkinnedControlFixture.h"
 
 #include <cmath>
@@ -121,6 +122,49 @@ TEST_F(SkinMenusTest, TheExtraLineShowsOnlyWhereAskedAndNeverOnTheSkinList)
     EXPECT_TRUE(Menus().ExtraLineOf(*first).Glyph.IsEmpty());
 }
 
+TEST_F(SkinMenusTest, EachOpeningOfAPopupAsksForItsExtraLineOnceAndShapesItsWindow)
+{
+    int asked = 0;
+    manager->OnGetMenuExtraLineData = [&](ui::TMenuItem*, std::string&, std::string&, Bitmap&, bool&) { ++asked; };
+    manager->MenuSupport()->UseExtraLine = true;
+    auto* popup = new ui::TPopupMenu(form);
+    for (const char* caption : {"Restore", "Move", "-", "Close"})
+        Item(popup->Items(), caption);
+    Menus().HookMenu(*popup, true);
+    // The window's shape: the corners of "MAINMENU"'s border where they are the key colour.
+    const int32_t mask = manager->FindMask(manager->FindSection("MAINMENU"), "MAINMENU", "BORDERSMASK");
+    bool shaped = false;
+    for (int opening = 0; opening < 2; ++opening) {
+        Screen->SetIdleHandler([&, done = false]() mutable {
+            if (done)
+                return false;
+            const std::vector<win::HWND> open = ui::TPopupMenu::OpenMenuWindows();
+            if (open.size() == 1) {
+                const Rect r = win::GetWindowRect(open[0]);
+                std::vector<Rect> cut;
+                if (manager->IsMaskIndexValid(mask)) {
+                    const TsMaskData& image = manager->Records().Masks[size_t(mask)];
+                    CollectCornerKeyRects(cut, r.Width(), image, false, 0);
+                    CollectCornerKeyRects(cut, r.Width(), image, true, r.Height() - image.WB);
+                }
+                const std::optional<gfx::Region> region = win::GetWindowRgn(open[0]);
+                shaped = region.has_value() == !cut.empty() && (cut.empty() || !region->Contains(cut[0].TopLeft()));
+            }
+            display::Event e;
+            e.Kind = display::EventKind::KeyDown;
+            e.Key = win::VK_ESCAPE;
+            Screen->Inject(e);
+            done = true;
+            return true;
+        });
+        popup->Popup(200, 200);
+        EXPECT_TRUE(shaped) << "opening " << opening;
+    }
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(Menus().PopupBackground().IsEmpty()) << "the cache goes with the window";
+    manager->MenuSupport()->UseExtraLine = false;
+}
+
 TEST_F(SkinMenusTest, HookingKeepsAnItemsOwnHandlersAndUnhookingLeavesThem)
 {
     auto* popup = new ui::TPopupMenu(form);
@@ -190,6 +234,48 @@ TEST_F(SkinMenusTest, TheSkinBorderWidthAndBackgroundComeFromMainMenu)
     gfx::DeviceContext menuDc(&menuColoured);
     bare.SkinableMenus()->PaintPopup(popup->Items(), window, menuDc);
     EXPECT_TRUE(bare.SkinableMenus()->PopupBackground().IsEmpty());
+}
+
+// A stored skin of one "MAINMENU" section, with or without a border mask.
+void AddMenuSkin(TsSkinManager& m, bool mask, int32_t borderWidth)
+{
+    TsStoredSkin* skin = m.InternalSkins()->Add();
+    skin->Name = "Menus";
+    skin->Version = 5.0;
+    Bitmap master(12, 4);
+    master.Fill(gfx::MakeColor(40, 40, 60));
+    skin->MasterBitmap()->SetBitmap(master);
+    for (const char* name : {"GLOBALINFO", "MAINMENU"}) {
+        TsSkinGeneral* g = skin->GeneralData()->Add();
+        g->SectionName = name;
+        g->Color = 0x403028;
+        g->FontColor = "16777215 -1 -1 -1 -1";
+    }
+    if (mask) {
+        TsSkinImage* i = skin->Images()->Add();
+        i->SectionName = "MAINMENU";
+        i->PropertyName = "BORDERSMASK";
+        i->Right = 12;
+        i->Bottom = 4;
+        i->ImageCount = 1;
+        i->BorderWidth = borderWidth;
+    }
+}
+
+TEST_F(SkinMenusTest, TheBorderWidthComesFromTheMainMenuMask)
+{
+    struct Case {
+        const char* what;
+        bool mask;
+        int32_t borderWidth, expected;
+    } cases[] = {{"no mask", false, 0, 0}, {"a mask without a border width", true, 0, 3}, {"a mask's own width", true, 2, 2}};
+    for (const Case& c : cases) {
+        TsSkinManager m(nullptr);
+        AddMenuSkin(m, c.mask, c.borderWidth);
+        m.SetSkinName("Menus");
+        ASSERT_TRUE(m.SkinData().Loaded) << c.what;
+        EXPECT_EQ(m.SkinableMenus()->SkinBorderWidth(), c.expected) << c.what;
+    }
 }
 
 TEST_F(SkinMenusTest, ThePreviewShowsALitItemAndTheExtraLineWidensIt)
