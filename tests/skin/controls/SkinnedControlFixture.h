@@ -63,6 +63,19 @@ protected:
         App->ProcessMessages();
     }
 
+    // When the next menu has opened and waits: look, then Escape closes it.
+    void OnceMenuOpen(std::function<void()> look)
+    {
+        Screen->SetIdleHandler([this, look = std::move(look), done = false]() mutable {
+            if (done)
+                return false;
+            look();
+            KeyEvent(display::EventKind::KeyDown, win::VK_ESCAPE);
+            done = true;
+            return true;
+        });
+    }
+
     std::unique_ptr<TsSkinManager> manager;
     ui::TForm* form = nullptr;
 };

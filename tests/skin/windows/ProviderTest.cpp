@@ -151,17 +151,9 @@ TEST_F(ProviderTest, TheMenuBarIsSkinnedAndItsOpenItemLit)
     const Color atRest = provider->FrameCache()->GetPixel(spot.X, spot.Y);
     Color open = atRest;
     bool ownerDrawn = false;
-    Screen->SetIdleHandler([&, done = false]() mutable {
-        if (done)
-            return false;
+    OnceMenuOpen([&] {
         open = provider->FrameCache()->GetPixel(spot.X, spot.Y);
         ownerDrawn = f->Menu()->OwnerDraw() && !ui::TPopupMenu::OpenMenuWindows().empty();
-        display::Event e;
-        e.Kind = EventKind::KeyDown;
-        e.Key = win::VK_ESCAPE;
-        Screen->Inject(e);
-        done = true;
-        return true;
     });
     const Point at{window.Left + spot.X + 4, window.Top + spot.Y};
     Mouse(EventKind::MouseMove, at);
@@ -250,17 +242,9 @@ TEST_F(ProviderTest, TheSystemMenuOpensUnderTheIconFromTheIconAndFromAltSpace)
     // What is open while the menu waits, then Escape.
     std::vector<Rect> seen;
     auto whileOpen = [&] {
-        Screen->SetIdleHandler([&, done = false]() mutable {
-            if (done)
-                return false;
+        OnceMenuOpen([&] {
             for (win::HWND w : ui::TPopupMenu::OpenMenuWindows())
                 seen.push_back(win::GetWindowRect(w));
-            display::Event e;
-            e.Kind = EventKind::KeyDown;
-            e.Key = win::VK_ESCAPE;
-            Screen->Inject(e);
-            done = true;
-            return true;
         });
     };
     const Point underIcon{window.Left + g.SideBorder, window.Top + g.TopBorder + g.Caption};

@@ -135,9 +135,7 @@ TEST_F(SkinMenusTest, EachOpeningOfAPopupAsksForItsExtraLineOnceAndShapesItsWind
     const int32_t mask = manager->FindMask(manager->FindSection("MAINMENU"), "MAINMENU", "BORDERSMASK");
     bool shaped = false;
     for (int opening = 0; opening < 2; ++opening) {
-        Screen->SetIdleHandler([&, done = false]() mutable {
-            if (done)
-                return false;
+        OnceMenuOpen([&] {
             const std::vector<win::HWND> open = ui::TPopupMenu::OpenMenuWindows();
             if (open.size() == 1) {
                 const Rect r = win::GetWindowRect(open[0]);
@@ -150,12 +148,6 @@ TEST_F(SkinMenusTest, EachOpeningOfAPopupAsksForItsExtraLineOnceAndShapesItsWind
                 const std::optional<gfx::Region> region = win::GetWindowRgn(open[0]);
                 shaped = region.has_value() == !cut.empty() && (cut.empty() || !region->Contains(cut[0].TopLeft()));
             }
-            display::Event e;
-            e.Kind = display::EventKind::KeyDown;
-            e.Key = win::VK_ESCAPE;
-            Screen->Inject(e);
-            done = true;
-            return true;
         });
         popup->Popup(200, 200);
         EXPECT_TRUE(shaped) << "opening " << opening;
