@@ -4,6 +4,7 @@
 #include "skin/windows/sSkinProvider.h"
 
 #include "skin/controls/sScrollWnd.h"
+#include "skin/windows/sCtrlAdapter.h"
 #include "skin/core/sControlPaint.h"
 #include "skin/windows/sSystemMenu.h"
 
@@ -98,6 +99,7 @@ TsSkinProvider::TsSkinProvider(ui::TComponent* owner)
 
 TsSkinProvider::~TsSkinProvider()
 {
+    fAdapter.reset();
     fScrollWnd.reset();
     _Unhook();
     fSystemMenu.reset();
@@ -174,6 +176,7 @@ void TsSkinProvider::Loaded()
         return;
     _PrepareForm();
     RefreshSystemMenu();
+    _EnsureAdapter();
 }
 
 void TsSkinProvider::Notification(ui::TComponent* component, ui::Operation operation)
@@ -318,11 +321,25 @@ void TsSkinProvider::_HookMenus(bool on)
     m->SkinableMenus()->HookForm(*fForm, on);
 }
 
+void TsSkinProvider::_EnsureAdapter()
+{
+    if (fAdapter || HasState(ui::csDesigning) || !fForm || !Skinned())
+        return;
+    fAdapter = std::make_unique<TcvCtrlAdapter>(this);
+    fAdapter->AdoptOwnedControls();
+}
+
 void TsSkinProvider::_RemoveSkin()
 {
     fScrollWnd.reset();
     if (!fForm)
         return;
+    if (fAdapter) {
+        const TsSkinManager* m = fData->EffectiveManager();
+        fAdapter->BroadcastToItems(SM_CORVCMD, WPARAM(CommandWParam(AC_REMOVESKIN)),
+                                   LPARAM(reinterpret_cast<intptr_t>(m)));
+        fAdapter.reset();
+    }
     _HookMenus(false);
     if (fForm->HandleAllocated()) {
         const win::HWND h = fForm->HandleValue();
@@ -358,6 +375,7 @@ bool TsSkinProvider::_SkinCommand(ui::TMessage& m)
     case AC_REFRESH:
         if (!fData->NamesOwnManager(m.LParam) || !Skinned())
             return false;
+        _EnsureAdapter();
         _UpdateFormScrollBars();
         InvalidateFrame();
         _MarkFrame(true);
@@ -365,6 +383,10 @@ bool TsSkinProvider::_SkinCommand(ui::TMessage& m)
             win::SendMessage(fForm->HandleValue(), win::WM_NCPAINT, 1, 0);
             win::InvalidateRect(fForm->HandleValue(), nullptr, false);
         }
+        return false;
+    case AC_CONTROLCHANGED:
+        if (fAdapter && m.LParam)
+            fAdapter->AdoptOwnedControls(reinterpret_cast<ui::TComponent*>(m.LParam));
         return false;
     case AC_GETCACHE: {
         if (!Skinned() || !fForm->HandleAllocated())
@@ -430,6 +452,20 @@ void TsSkinProvider::_WndProc(ui::TMessage& m)
     if (_HandleMouse(m))
         return;
     switch (m.Msg) {
+    case win::WM_PARENTNOTIFY:
+        _Old(m);
+        if (fAdapter && win::LOWORD(m.WParam) == win::WM_CREATE)
+            fAdapter->AdoptOwnedControls();
+        else if (fAdapter && win::LOWORD(m.WParam) == win::WM_DESTROY)
+            fAdapter->PurgeDetachedItems();
+        return;
+    case ui::CM_CONTROLLISTCHANGE: {
+        _Old(m);
+        auto* control = dynamic_cast<ui::TWinControl*>(reinterpret_cast<ui::TControl*>(m.WParam));
+        if (fAdapter && control && m.LParam && !control->HasState(ui::csDestroying))
+            fAdapter->AdoptNewControl(control);
+        return;
+    }
     case win::WM_CREATE:
         _Old(m);
         _PrepareForm();

@@ -15,6 +15,7 @@
 namespace vorlin::skin {
 
 class TsSystemMenu;
+class TcvCtrlAdapter;
 class TcvScrollWnd;
 
 enum class TsGripMode { gmNone, gmRightBottom };
@@ -85,7 +86,8 @@ private:
     std::vector<std::unique_ptr<TsTitleButton>> fItems;
 };
 
-using TAddItemEvent = std::function<void(ui::TComponent* item, bool& canBeAdded)>;
+// A plain control the adapter found: refuse it, or name the section it is drawn with.
+using TAddItemEvent = std::function<void(ui::TComponent* item, bool& canBeAdded, std::string& skinSection)>;
 
 // The frame's measures, in window coordinates (the platform's metrics).
 struct TsFrameGeometry {
@@ -147,6 +149,8 @@ public:
 
     ui::TCustomForm* Form() const { return fForm; }
     TsSystemMenu* SystemMenu() const { return fSystemMenu.get(); }
+    // The adapter of the form's plain controls, while the skin is in force.
+    TcvCtrlAdapter* Adapter() const { return fAdapter.get(); }
     // The provider of a form's window, if it has one.
     static TsSkinProvider* OfWindow(win::HWND form);
     // The skin is in force for this form.
@@ -211,6 +215,7 @@ private:
     void _UpdateFormScrollBars();
     void _RemoveSkin();
     void _HookMenus(bool on);
+    void _EnsureAdapter();
     // rmBorder dragging.
     void _BorderDrag(uint32_t command);
     // Frame rendering parts.
@@ -260,6 +265,7 @@ private:
     bool fCaptionCacheValid = false;
     std::unique_ptr<TsSystemMenu> fSystemMenu;
     std::unique_ptr<TcvScrollWnd> fScrollWnd;
+    std::unique_ptr<TcvCtrlAdapter> fAdapter;
 };
 
 // Pressing a caption button holds it until the release (one at a time).

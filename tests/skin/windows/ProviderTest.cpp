@@ -5,14 +5,12 @@
 #include "platform/ui/Menus.h"
 #include "skin/core/sSkinPaint.h"
 #include "skin/windows/sSystemMenu.h"
-#include "tests/platform/ui/UiFixture.h"
-#include "tests/skin/controls/SkinnedControlFixture.h"
+#include "tests/skin/windows/SkinnedFormFixture.h"
 
 namespace vorlin::skin {
 namespace {
 
 using display::EventKind;
-using ui::testing::TTestForm;
 
 TEST(ProviderGeometry, TheTitleIconFollowsTheCaptionHeight)
 {
@@ -43,49 +41,7 @@ TEST(ProviderGeometry, AWindowSnapsToTheWorkAreaEdgesWithinTheBuffer)
         EXPECT_EQ(SnapToWorkArea(Rect::FromSize(c.at.X, c.at.Y, 200, 100), work, 10), c.snapped) << c.what;
 }
 
-class ProviderTest : public testing::SkinnedControlTest {
-protected:
-    void SetUp() override
-    {
-        SkinnedControlTest::SetUp();
-        RegisterSkinProvider();
-        ui::RegisterMenuComponents();
-    }
-
-    // A form with a provider, as a form definition brings it.
-    TTestForm* MakeSkinnedForm(const std::string& borderStyle = "bsSingle", const std::string& inside = "")
-    {
-        auto* f = new TTestForm(App.get());
-        ui::ReadComponent(*f, "object f: TTestForm\n  Left = 100\n  Top = 80\n  ClientWidth = 400\n  ClientHeight = 300\n"
-                              "  BorderStyle = "
-                                  + borderStyle + "\n  BorderIcons = [biSystemMenu, biMinimize]\n  Caption = 'Skinned'\n"
-                                  + inside
-                                  + "  object P: TsSkinProvider\n    SkinData.SkinSection = 'FORM'\n  end\nend");
-        App->AddForm(f);
-        f->Show();
-        App->ProcessMessages();
-        provider = dynamic_cast<TsSkinProvider*>(f->FindComponent("P"));
-        EXPECT_NE(provider, nullptr);
-        EXPECT_TRUE(provider && provider->Skinned());
-        return f;
-    }
-
-    Point WindowPoint(ui::TCustomForm* f, Point p) const
-    {
-        const Rect w = win::GetWindowRect(f->HandleValue());
-        return {w.Left + p.X, w.Top + p.Y};
-    }
-    void Mouse(EventKind kind, Point screen)
-    {
-        display::Event e;
-        e.Kind = kind;
-        e.Position = screen;
-        Screen->Inject(e);
-        App->ProcessMessages();
-    }
-
-    TsSkinProvider* provider = nullptr;
-};
+using ProviderTest = testing::SkinnedFormTest;
 
 TEST_F(ProviderTest, ABorderedFormHasATitleBandWithIconAndABorderlessOneHasNone)
 {
