@@ -48,9 +48,14 @@ protected:
 
     void Mouse(display::EventKind kind, ui::TControl* control, gfx::Point at)
     {
+        Mouse(kind, control->ClientToScreen(at));
+    }
+    // At a screen point.
+    void Mouse(display::EventKind kind, gfx::Point screen)
+    {
         display::Event e;
         e.Kind = kind;
-        e.Position = control->ClientToScreen(at);
+        e.Position = screen;
         Screen->Inject(e);
         App->ProcessMessages();
     }

@@ -42,14 +42,7 @@ protected:
         const Rect w = win::GetWindowRect(f->HandleValue());
         return {w.Left + p.X, w.Top + p.Y};
     }
-    void Mouse(display::EventKind kind, Point screen)
-    {
-        display::Event e;
-        e.Kind = kind;
-        e.Position = screen;
-        Screen->Inject(e);
-        App->ProcessMessages();
-    }
+    using SkinnedControlTest::Mouse;
 
     TsSkinProvider* provider = nullptr;
 };
