@@ -17,6 +17,8 @@ std::string Variable(const char* name)
     return value ? value : "";
 }
 
+} // namespace
+
 fs::path HomeFolder()
 {
     if (const std::string home = Variable("HOME"); !home.empty())
@@ -25,8 +27,6 @@ fs::path HomeFolder()
         return entry->pw_dir;
     return "/";
 }
-
-} // namespace
 
 fs::path UserDataFolder()
 {

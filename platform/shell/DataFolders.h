@@ -8,6 +8,8 @@
 
 namespace vorlin::shell {
 
+// $HOME, else the account's home folder, else "/".
+std::filesystem::path HomeFolder();
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or not absolute.
 std::filesystem::path UserDataFolder();
 // The absolute entries of $XDG_DATA_DIRS in order, or /usr/local/share and
