@@ -95,6 +95,8 @@ public:
     virtual uint64_t NowMs() const = 0;
     virtual bool PollEvent(Event& out) = 0;
     virtual WaitResult WaitForEvents(int64_t timeoutMs) = 0;
+    // From any thread: a wait for events returns soon (calls are waiting).
+    virtual void Wake() {}
 };
 
 // Opens the real display through SDL. Raises std::runtime_error with a

@@ -349,6 +349,14 @@ public:
         return WaitResult::TimedOut;
     }
 
+    void Wake() override
+    {
+        // SDL's queue takes events from any thread; the loop drops this one.
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    }
+
 private:
     SDL_Window* Find(NativeId id)
     {

@@ -18,6 +18,7 @@ Manager& M() { return *Current(); }
 bool TakeMessage(MSG& msg, bool remove)
 {
     Manager& m = M();
+    RunCrossThreadCalls();
     display::Event event;
     while (m.Queue.empty() && m.Screen().PollEvent(event))
         RouteDisplayEvent(event);

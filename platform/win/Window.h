@@ -21,6 +21,10 @@ namespace vorlin::win {
 void Initialize(std::unique_ptr<display::Display> display);
 void Shutdown();
 bool IsInitialized();
+// From any thread: runs call on the user-interface thread (at once when
+// called there) and returns once it has run; false when the window system
+// went away first and the call was dropped.
+bool Synchronize(std::function<void()> call);
 display::Display& CurrentDisplay();
 
 // Classes and windows.

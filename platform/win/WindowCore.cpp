@@ -130,12 +130,14 @@ void Initialize(std::unique_ptr<display::Display> display)
 {
     Shutdown();
     gManager = std::make_unique<Manager>(std::move(display));
+    detail::CrossThreadStart(gManager->Screen());
 }
 
 void Shutdown()
 {
     if (!gManager)
         return;
+    detail::CrossThreadStop();
     for (HWND top : GetChildren(gManager->Desktop()))
         DestroyWindow(top);
     gManager.reset();

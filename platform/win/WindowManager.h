@@ -150,6 +150,10 @@ void PaintNow(HWND hwnd, bool children);
 bool FindPaintMessage(MSG& msg);
 bool FindTimerMessage(MSG& msg, bool remove);
 uint64_t NextTimerDue();
+void CrossThreadStart(display::Display& screen);
+void CrossThreadStop();
+// Runs the calls other threads are waiting on (user-interface thread).
+void RunCrossThreadCalls();
 void KillWindowTimers(HWND hwnd);
 void TrackScrollBar(HWND hwnd, int32_t bar, Point screen);
 void RunMoveSizeLoop(HWND hwnd, uint32_t command, Point start);
