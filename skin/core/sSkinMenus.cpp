@@ -347,12 +347,9 @@ void TsSkinableMenus::_BuildBackground(TMenuItem* first, gfx::Size size, win::HW
         const int32_t width = fManager->MenuSupport()->ExtraLineWidth;
         const Rect strip = Rect::FromSize(border, border, width, size.Height - 2 * border);
         const int32_t extra = fManager->FindSection(fExtra.Section);
-        if (extra >= 0) {
-            Bitmap copy = fBackground;
-            const TsParentCacheInfo under{&copy, 0, 0, true};
-            PaintSectionItem(extra, fExtra.Section, under, -1, fManager->FindTexture(extra, fExtra.Section, "PATTERN"),
-                             fManager, fBackground, {0, 0}, strip, false, true);
-        }
+        if (extra >= 0)
+            PaintSectionOver(fBackground, strip, extra, fExtra.Section, -1,
+                             fManager->FindTexture(extra, fExtra.Section, "PATTERN"), fManager, false, true);
         int32_t textBottom = strip.Bottom - 12;
         if (!fExtra.Glyph.IsEmpty()) {
             const Point at{strip.Left + (strip.Width() - fExtra.Glyph.Width()) / 2,
@@ -375,11 +372,9 @@ void TsSkinableMenus::_BuildBackground(TMenuItem* first, gfx::Size size, win::HW
     const std::string& icoLine = fManager->MenuSupport()->IcoLineSkin;
     const int32_t ico = icoLine.empty() ? -1 : fManager->FindSection(icoLine);
     if (ico >= 0 && first) {
-        Bitmap copy = fBackground;
-        const TsParentCacheInfo under{&copy, 0, 0, true};
         const Rect strip = Rect::FromSize(left, border, fMargin + GlyphSize(*first).Width + fSpacing, size.Height - 2 * border);
-        PaintSectionItem(ico, icoLine, under, -1, fManager->FindTexture(ico, icoLine, "PATTERN"), fManager, fBackground,
-                         {0, 0}, strip, false, true);
+        PaintSectionOver(fBackground, strip, ico, icoLine, -1, fManager->FindTexture(ico, icoLine, "PATTERN"), fManager,
+                         false, true);
     }
     // The border's key-colour corners are cut out of the window.
     const int32_t mask = fManager->FindMask(section, "MAINMENU", "BORDERSMASK");
@@ -585,13 +580,9 @@ void TsSkinableMenus::DrawBarItem(TMenuItem& item, Bitmap& frame, const Rect& re
         return;
     const bool lit = hot && item.Enabled();
     const int32_t section = fManager->FindSection("MENUITEM");
-    if (lit && section >= 0) {
-        const Bitmap below = frame;
-        PaintSectionItem(section, "MENUITEM", {&below, 0, 0, true},
-                         fManager->FindTexture(section, "MENUITEM", "HOTPATTERN"),
-                         fManager->FindTexture(section, "MENUITEM", "PATTERN"), fManager, frame, {0, 0}, rect, true,
-                         true);
-    }
+    if (lit && section >= 0)
+        PaintSectionOver(frame, rect, section, "MENUITEM", fManager->FindTexture(section, "MENUITEM", "HOTPATTERN"),
+                         fManager->FindTexture(section, "MENUITEM", "PATTERN"), fManager, true, true);
     const int32_t bar = fManager->FindSection(barSection);
     std::optional<TsFontColors> colours;
     if (bar >= 0) {

@@ -448,6 +448,21 @@ void PaintSectionFast(int32_t sectionIndex, const std::string& sectionName, cons
     PaintSectionBorder(manager, borderIndex, bitmap, rect, true, true, state, parent, offset);
 }
 
+void PaintSectionOver(Bitmap& bitmap, const Rect& rect, int32_t sectionIndex, const std::string& sectionName,
+                      int32_t hotTextureIndex, int32_t textureIndex, const TsSkinManager* manager, bool hot,
+                      bool fillCentre)
+{
+    const Rect part = rect.Intersected(bitmap.Bounds());
+    if (part.IsEmpty())
+        return;
+    // The part on a bitmap of its own: offsets into the parent then hold for every layer.
+    Bitmap work = CreateBmp24(part.Width(), part.Height());
+    PaintSectionItem(sectionIndex, sectionName, {&bitmap, 0, 0, true}, hotTextureIndex, textureIndex, manager, work,
+                     part.TopLeft(), work.Bounds(), hot, fillCentre);
+    gfx::DeviceContext to(&bitmap), from(&work);
+    to.BitBlt(part, from, {0, 0});
+}
+
 void PaintSectionToContext(gfx::DeviceContext& dc, int32_t sectionIndex, const std::string& sectionName,
                            const TsParentCacheInfo& parent, const TsSkinManager* manager, Point offset,
                            const Rect& rect, bool hot, bool fillCentre)

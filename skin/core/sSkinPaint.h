@@ -51,6 +51,12 @@ void PaintSectionFast(int32_t sectionIndex, const std::string& sectionName, cons
                       int32_t hotTextureIndex, int32_t textureIndex, int32_t borderIndex, const TsSkinManager* manager,
                       Bitmap& bitmap, Point offset, const Rect& rect, int32_t state);
 
+// PaintSectionItem over a part of a bitmap, what the bitmap shows there
+// being the parent (a frame cache painting its own bands).
+void PaintSectionOver(Bitmap& bitmap, const Rect& rect, int32_t sectionIndex, const std::string& sectionName,
+                      int32_t hotTextureIndex, int32_t textureIndex, const TsSkinManager* manager, bool hot,
+                      bool fillCentre);
+
 // PaintSectionItem into a bitmap of the rectangle's size, copied to the context.
 void PaintSectionToContext(gfx::DeviceContext& dc, int32_t sectionIndex, const std::string& sectionName,
                            const TsParentCacheInfo& parent, const TsSkinManager* manager, Point offset,

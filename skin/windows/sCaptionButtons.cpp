@@ -42,8 +42,8 @@ void TsSkinProvider::ReadFaces()
     for (TsSysButton& b : fButtons)
         b.ImageIndex = -1;
     fRestoreFace = fIconicMaxFace = fUserFace = -1;
-    // During the activation broadcast the new skin is read but not yet marked loaded.
-    if (!m || !fForm || (!m->SkinData().Loaded && !SkinActivating()))
+    // No look-up is made against a skin that is gone: its lists are empty.
+    if (!m || !fForm)
         return;
     const int32_t global = m->ConstData().GlobalInfo;
     const bool big = fForm->BorderStyle() == TBorderStyle::bsSingle || fForm->BorderStyle() == TBorderStyle::bsSizeable;

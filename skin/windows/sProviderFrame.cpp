@@ -179,10 +179,8 @@ void TsSkinProvider::_PaintTitle(Bitmap& cache, const TsFrameGeometry& g)
         return;
     const Rect band{0, 0, cache.Width(), g.TopBorder + g.Caption};
     // The band as it is now is the title's background (its key-colour corners show it).
-    const Bitmap below = CopyOf(cache, band);
-    const TsParentCacheInfo parent{&below, 0, 0, true};
-    PaintSectionItem(index, name, parent, m->FindTexture(index, name, "HOTPATTERN"), m->FindTexture(index, name, "PATTERN"),
-                     m, cache, {0, 0}, band, fFormActive, true);
+    PaintSectionOver(cache, band, index, name, m->FindTexture(index, name, "HOTPATTERN"), m->FindTexture(index, name, "PATTERN"),
+                     m, fFormActive, true);
 }
 
 void TsSkinProvider::_PaintIcon(Bitmap& cache, const TsFrameGeometry& g)
@@ -220,8 +218,9 @@ void TsSkinProvider::_PaintTitleBar(Bitmap& cache, const TsFrameGeometry& g)
     const int32_t imageWidth = image.OwnImage ? image.OwnImage->Width() : image.R.Width();
     const int32_t width = imageWidth / 9 * 2 + buttons;
     const Rect r{cache.Width() - g.SideBorder - width, g.TopBorder, cache.Width() - g.SideBorder, g.TopBorder + g.Caption};
-    const Bitmap below = CopyOf(cache, {0, 0, cache.Width(), cache.Height()});
-    PaintBorderMask(cache, r, true, true, fFormActive ? 1 : 0, image, {&below, 0, 0, true});
+    // Only the part under the picture is its background.
+    const Bitmap below = CopyOf(cache, r);
+    PaintBorderMask(cache, r, true, true, fFormActive ? 1 : 0, image, {&below, -r.Left, -r.Top, true});
 }
 
 void TsSkinProvider::_PaintMenuBar(Bitmap& cache, const TsFrameGeometry& g)
@@ -240,11 +239,8 @@ void TsSkinProvider::_PaintMenuBar(Bitmap& cache, const TsFrameGeometry& g)
     const TsSkinManager* m = fData->EffectiveManager();
     const std::string name = fMenuLineSkin.empty() ? "MENULINE" : fMenuLineSkin;
     const int32_t index = m->FindSection(name);
-    if (index >= 0) {
-        const Bitmap below = CopyOf(cache, {0, 0, cache.Width(), cache.Height()});
-        PaintSectionItem(index, name, {&below, 0, 0, true}, -1, m->FindTexture(index, name, "PATTERN"), m, cache, {0, 0},
-                         bar, false, true);
-    }
+    if (index >= 0)
+        PaintSectionOver(cache, bar, index, name, -1, m->FindTexture(index, name, "PATTERN"), m, false, true);
     const auto layout = menu->Layout(bar.Width());
     for (size_t i = 0; i < layout.size(); ++i)
         m->SkinableMenus()->DrawBarItem(*layout[i].first, cache, layout[i].second.Offset(bar.Left, bar.Top),
