@@ -1,13 +1,8 @@
 #include "platform/browser/Browser.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/shell/Spawn.h"
 
-extern char** environ;
+#include <cstdlib>
 
 namespace vorlin::browser {
 
@@ -75,25 +70,13 @@ std::string WithScheme(const std::string& address)
 
 void Open(const std::string& address)
 {
-    // Browsers started earlier and ended since are reaped here, so that
-    // none lingers as a zombie for longer than until the next link.
-    static std::vector<pid_t> started;
-    std::erase_if(started, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-
     const std::string url = WithScheme(address);
     std::string failures;
     for (const std::vector<std::string>& command : BrowserCommands(url, std::getenv("BROWSER"))) {
-        std::vector<char*> argv;
-        for (const std::string& word : command)
-            argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        const int rc = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        if (rc == 0) {
-            started.push_back(pid);
+        const std::string failure = shell::SpawnDetached(command);
+        if (failure.empty())
             return;
-        }
-        failures += (failures.empty() ? "" : "; ") + command.front() + ": " + std::strerror(rc);
+        failures += (failures.empty() ? "" : "; ") + failure;
     }
     throw Error("The browser could not be started (" + failures + ").");
 }

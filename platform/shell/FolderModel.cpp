@@ -267,14 +267,24 @@ std::vector<FolderItem> ListFolder(const fs::path& folder, uint32_t types, std::
         }
         items.push_back(std::move(item));
     }
-    if (sorted)
-        std::stable_sort(items.begin(), items.end(), [](const FolderItem& a, const FolderItem& b) {
-            if (a.Folder != b.Folder)
-                return a.Folder;
-            const std::u32string x = Folded(a.Name), y = Folded(b.Name);
-            return x != y ? x < y : a.Name < b.Name;
-        });
-    return items;
+    if (!sorted)
+        return items;
+    // Each name is folded once, not once per comparison.
+    std::vector<std::pair<std::u32string, size_t>> keys;
+    keys.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        keys.emplace_back(Folded(items[i].Name), i);
+    std::sort(keys.begin(), keys.end(), [&items](const auto& a, const auto& b) {
+        const FolderItem &x = items[a.second], &y = items[b.second];
+        if (x.Folder != y.Folder)
+            return x.Folder;
+        return a.first != b.first ? a.first < b.first : x.Name < y.Name;
+    });
+    std::vector<FolderItem> ordered;
+    ordered.reserve(items.size());
+    for (const auto& key : keys)
+        ordered.push_back(std::move(items[key.second]));
+    return ordered;
 }
 
 fs::path CreateNewFolder(const fs::path& folder)

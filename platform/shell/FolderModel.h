@@ -51,9 +51,14 @@ bool MatchesMask(std::string_view mask, std::string_view name);
 enum ObjectTypes : uint32_t { otFolders = 0x20, otNonFolders = 0x40, otHidden = 0x80 };
 enum class ShowExtension { seSystem, seShow, seHide };
 
+// The places a file browser marks: the desktop and the computer, which are
+// no folders of the file system, and the folders that stand for a place.
+enum class Place { None, Desktop, Computer, Home, DesktopFolder, Drive };
+
 struct FolderItem {
-    fs::path Path;
-    std::string Name; // the file name, extension included
+    Place Where = Place::None;
+    fs::path Path; // empty for the desktop and the computer
+    std::string Name; // the file name, extension included; a place's label
     bool Folder = false;
     bool Hidden = false;    // a leading dot
     bool CanRename = false; // the folder it lies in may be written

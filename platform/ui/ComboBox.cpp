@@ -337,7 +337,13 @@ void TCustomComboBox::SetItemIndex(int index)
 
 void TCustomComboBox::_Change()
 {
-    if (!HasState(csLoading) && OnChange)
+    if (!HasState(csLoading))
+        Change();
+}
+
+void TCustomComboBox::Change()
+{
+    if (OnChange)
         OnChange(this);
 }
 
@@ -354,8 +360,18 @@ void TCustomComboBox::DrawItem(gfx::DeviceContext& dc, int index, const Rect& re
     dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
     dc.SetTextColor(selected ? gfx::clHighlightText : Font()->FontColor());
     Rect text = rect.Inflated(-2, 0);
-    if (index >= 0 && index < fItems->Count())
-        dc.DrawText((*fItems)[index], text, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS);
+    if (index < 0 || index >= fItems->Count())
+        return;
+    if (!(state & odFace))
+        text.Left += ItemIndent(index);
+    if (const gfx::Bitmap* picture = ItemPicture(index)) {
+        gfx::Bitmap shown = *picture;
+        shown.SetTransparent(true);
+        shown.SetTransparentColor(shown.GetPixel(0, shown.Height() - 1));
+        dc.DrawBitmap({text.Left, rect.Top + (rect.Height() - shown.Height()) / 2}, shown);
+        text.Left += shown.Width() + 4;
+    }
+    dc.DrawText((*fItems)[index], text, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_NOPREFIX | gfx::DT_END_ELLIPSIS);
 }
 
 void TCustomComboBox::PaintWindow(gfx::DeviceContext* dc)
@@ -365,7 +381,7 @@ void TCustomComboBox::PaintWindow(gfx::DeviceContext* dc)
     Rect b = _ButtonRect();
     if (!fEdit) {
         Rect text{c.Left + 1, c.Top + 1, (b.IsEmpty() ? c.Right : b.Left) - 1, c.Bottom - 1};
-        DrawItem(*dc, fItemIndex, text, Focused() && !DroppedDown() ? uint32_t(odSelected | odFocused) : 0u);
+        DrawItem(*dc, fItemIndex, text, (Focused() && !DroppedDown() ? uint32_t(odSelected | odFocused) : 0u) | odFace);
         if (Focused() && !DroppedDown())
             dc->DrawFocusRect(text);
     }

@@ -7,7 +7,8 @@
 namespace vorlin::ui {
 
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-enum OwnerDrawState : uint32_t { odSelected = 1, odFocused = 2, odDisabled = 4 };
+// odFace: the item is drawn in the box's own face, not in its list.
+enum OwnerDrawState : uint32_t { odSelected = 1, odFocused = 2, odDisabled = 4, odFace = 8 };
 
 using TDrawItemEvent = std::function<void(TComponent* control, int index, const gfx::Rect& rect, uint32_t state)>;
 using TMeasureItemEvent = std::function<void(TComponent* control, int index, int32_t& height)>;
@@ -45,8 +46,12 @@ public:
     int HotIndex() const { return fHot; }
     // The edit inside the simple and drop-down styles.
     TEdit* Editor() const { return fEdit; }
-    // Paints one item: the owner-draw handler, or the plain text.
+    // Paints one item: the owner-draw handler, or the item's picture and
+    // text, indented in the list.
     void DrawItem(gfx::DeviceContext& dc, int index, const gfx::Rect& rect, uint32_t state);
+    // Items with pictures and indentation (a box of folders, say): none here.
+    virtual const gfx::Bitmap* ItemPicture(int /*index*/) const { return nullptr; }
+    virtual int32_t ItemIndent(int /*index*/) const { return 0; }
 
     TNotifyEvent OnChange;
     TNotifyEvent OnDropDown;
@@ -62,6 +67,8 @@ protected:
     bool HandleKey(uint32_t key, uint32_t shift) override;
     bool HandleChar(char32_t c) override;
     void Loaded() override;
+    // The user chose another item (not raised while loading).
+    virtual void Change();
 
 private:
     friend LRESULT ComboListProc(HWND, UINT, WPARAM, LPARAM);

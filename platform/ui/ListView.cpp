@@ -316,9 +316,14 @@ TListItem* TCustomListView::ItemAt(int index)
     // Owner data: one item, filled on demand.
     fDataItem = TListItem{};
     fDataItem.Index = index;
-    if (OnData)
-        OnData(this, &fDataItem);
+    FetchData(&fDataItem);
     return &fDataItem;
+}
+
+void TCustomListView::FetchData(TListItem* item)
+{
+    if (OnData)
+        OnData(this, item);
 }
 
 TListItem* TCustomListView::Selected()
@@ -330,7 +335,9 @@ int TCustomListView::RowHeight() const
 {
     TCanvas measure;
     measure.Font().Assign(*Font());
-    return measure.TextHeight("Wy") + 3;
+    const int32_t text = measure.TextHeight("Wy") + 3;
+    // Report rows make room for the small pictures in their first column.
+    return fViewStyle == TViewStyle::vsReport && fSmallImages ? std::max(text, fSmallImages->Height() + 2) : text;
 }
 
 gfx::Size TCustomListView::_CellSize() const
@@ -641,6 +648,9 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
         const std::string& text = stored.find_first_of("\r\n") == std::string::npos ? stored : OneLine(stored);
         Rect cell{x, row.Top, x + width, row.Bottom};
         Rect textBox = cell.Inflated(-4, 0);
+        const bool picture = c == 0 && fViewStyle == TViewStyle::vsReport && fSmallImages && item->ImageIndex >= 0;
+        if (picture)
+            textBox.Left += fSmallImages->Width() + 3;
         TAlignment align = fViewStyle == TViewStyle::vsReport && fColumns->Count() > 0 ? (*fColumns)[c]->Alignment()
                                                                                       : TAlignment::taLeftJustify;
         uint32_t flags = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX
@@ -658,6 +668,9 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
             }
             dc.FillRect(back, selBack);
         }
+        if (picture)
+            fSmallImages->Draw(dc, cell.Left + 3, cell.Top + (cell.Height() - fSmallImages->Height()) / 2,
+                               item->ImageIndex, Enabled());
         dc.SetTextColor(highlight ? selText : (Enabled() ? Font()->FontColor() : gfx::clGrayText));
         dc.DrawText(text, textBox, flags);
         x += width;
@@ -775,8 +788,10 @@ void TCustomListView::EditCaption(int index)
     Rect area = ItemsArea();
     if (fViewStyle == TViewStyle::vsReport) {
         int32_t width = fColumns->Count() > 0 ? (*fColumns)[0]->Width() : area.Width();
-        fEditor->SetBounds(area.Left - fScrollX, area.Top + (index - fTop) * RowHeight() - 2, std::max(width, 40),
-                           RowHeight() + 4);
+        // The picture stays in sight beside the editor.
+        const int32_t picture = fSmallImages && ItemAt(index)->ImageIndex >= 0 ? fSmallImages->Width() + 3 : 0;
+        fEditor->SetBounds(area.Left - fScrollX + picture, area.Top + (index - fTop) * RowHeight() - 2,
+                           std::max(width - picture, 40), RowHeight() + 4);
     } else {
         Rect cell = ItemRect(index);
         fEditor->SetBounds(cell.Left, cell.Top - 2, std::max(cell.Width(), 40), RowHeight() + 4);
@@ -804,19 +819,24 @@ void TCustomListView::EndEdit(bool accept)
     editor->OnExit = nullptr;
     editor->OnKeyDown = nullptr;
     std::string text = editor->Text();
-    if (accept && index >= 0 && index < ItemCount()) {
-        TListItem* item = ItemAt(index);
-        if (OnEdited)
-            OnEdited(this, item, text);
-        if (!fOwnerData)
-            item->Caption = text;
-    }
     editor->Hide();
     if (CanFocus())
         SetFocus();
     // The editor may be in one of its own handlers: it goes once they return.
     win::PostMessage(HandleValue(), kFreeEditor, reinterpret_cast<WPARAM>(editor));
     Invalidate();
+    if (accept && index >= 0 && index < ItemCount()) {
+        TListItem* item = ItemAt(index);
+        Edited(item, text);
+        if (!fOwnerData)
+            item->Caption = text;
+    }
+}
+
+void TCustomListView::Edited(TListItem* item, std::string& text)
+{
+    if (OnEdited)
+        OnEdited(this, item, text);
 }
 
 void TCustomListView::_ScrollLines(uint32_t code)

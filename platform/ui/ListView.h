@@ -162,7 +162,13 @@ protected:
     bool HandleKey(uint32_t key, uint32_t shift) override;
     // Hooks for skinned descendants; answer false to skip the default drawing.
     virtual bool CustomDraw(gfx::DeviceContext& dc, CustomDrawStage stage, int item, const gfx::Rect& area);
+    // Owner data: fills the item asked for (OnData).
+    virtual void FetchData(TListItem* item);
+    // The first column's text of an item was edited in place (the editor is
+    // gone by then): raises OnEdited.
+    virtual void Edited(TListItem* item, std::string& text);
     gfx::Rect ItemsArea() const;
+    void Notification(TComponent* component, Operation operation) override;
 
 private:
     friend class TListItems;
@@ -179,7 +185,6 @@ private:
     void _Mark(int index, bool on);
     void _ClickSelect(int index, uint32_t keys);
     gfx::Size _CellSize() const;
-    void Notification(TComponent* component, Operation operation) override;
 
     std::unique_ptr<TListColumns> fColumns;
     TListItems fItems;

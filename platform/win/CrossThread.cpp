@@ -4,6 +4,7 @@
 #include "platform/win/WindowManager.h"
 
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -64,7 +65,15 @@ void RunCrossThreadCalls()
         calls.swap(s.Queue);
     }
     for (Pending* p : calls) {
-        p->Call();
+        // A call has no one on this thread to report to: what it raises is
+        // written out, and its caller is released all the same.
+        try {
+            p->Call();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vorlin: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "vorlin: a call from another thread failed\n");
+        }
         std::lock_guard lock(s.Lock);
         p->Finished = true;
     }

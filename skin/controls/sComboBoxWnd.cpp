@@ -58,6 +58,13 @@ void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheIn
         target.SetTextColor(gfx::ColorToRGB(Color(face.Highlighted ? s->HotFontColor[0] : s->FontColor[0])));
     }
     Rect textArea = area.Inflated(-1, 0);
+    if (face.Picture) {
+        gfx::Bitmap shown = *face.Picture;
+        shown.SetTransparent(true);
+        shown.SetTransparentColor(shown.GetPixel(0, shown.Height() - 1));
+        target.DrawBitmap({textArea.Left + 1, textArea.Top + (textArea.Height() - shown.Height()) / 2}, shown);
+        textArea.Left += shown.Width() + 5;
+    }
     target.DrawText(face.Text, textArea, gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS);
     if (selected)
         target.DrawFocusRect(area);
@@ -91,8 +98,10 @@ TsComboFace ComboFaceOf(const ui::TCustomComboBox& combo, Rect button, bool high
 {
     TsComboFace face;
     face.Text = combo.Text();
-    if (combo.ItemIndex() >= 0 && combo.ItemIndex() < combo.Items()->Count())
+    if (combo.ItemIndex() >= 0 && combo.ItemIndex() < combo.Items()->Count()) {
         face.Text = (*combo.Items())[combo.ItemIndex()];
+        face.Picture = combo.ItemPicture(combo.ItemIndex());
+    }
     face.Button = button;
     face.ListStyle = combo.Style() == ui::TComboBoxStyle::csDropDownList;
     face.Focused = combo.HandleAllocated() && GetFocus() == combo.HandleValue();

@@ -283,6 +283,7 @@ public:
 // What a combo box shows: its text, its button and how it looks now.
 struct TsComboFace {
     std::string Text;
+    const gfx::Bitmap* Picture = nullptr; // before the text; its bottom-left colour is transparent
     Rect Button; // empty: no button
     bool ListStyle = false, Focused = false, Highlighted = false, DroppedDown = false, Enabled = true;
     gfx::FontDescription Font;

@@ -65,9 +65,4 @@ std::string TsFilterComboBox::Mask()
     return fMasks[size_t(ItemIndex())];
 }
 
-void RegisterFilterComboBox()
-{
-    ui::RegisterClass(TsFilterComboBox::StaticClass());
-}
-
 } // namespace vorlin::skin

@@ -34,6 +34,4 @@ private:
     std::vector<std::string> fMasks;
 };
 
-void RegisterFilterComboBox();
-
 } // namespace vorlin::skin
