@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <chrono>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlin::shell {
@@ -249,21 +251,23 @@ std::vector<FolderItem> ListFolder(const fs::path& folder, uint32_t types, std::
         item.Path = it->path();
         item.Name = item.Path.filename().string();
         item.Hidden = !item.Name.empty() && item.Name.front() == '.';
-        item.Folder = IsFolder(item.Path, true);
         item.CanRename = writable;
         if (item.Hidden && !(types & otHidden))
             continue;
+        // One look at the entry gives kind, size and time (the entry's
+        // target for a link, as the file manager shows it).
+        struct stat info {};
+        const bool known = ::stat(item.Path.c_str(), &info) == 0;
+        item.Folder = known && S_ISDIR(info.st_mode);
         if (!(types & (item.Folder ? otFolders : otNonFolders)))
             continue;
         if (!item.Folder && !MatchesMask(mask, item.Name))
             continue;
-        std::error_code ignored;
-        if (!item.Folder)
-            item.Size = it->file_size(ignored);
-        if (!item.Folder) {
-            const fs::file_time_type written = it->last_write_time(ignored);
-            if (!ignored)
-                item.Modified = written;
+        if (!item.Folder && known) {
+            item.Size = uintmax_t(info.st_size);
+            item.Modified = fs::file_time_type::clock::from_sys(
+                std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec)
+                                                      + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
         }
         items.push_back(std::move(item));
     }
