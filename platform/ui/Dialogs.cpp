@@ -9,6 +9,7 @@ namespace vorlin::ui {
 namespace {
 
 std::function<int(const MessageBoxRequest&)> gHook;
+MessageBoxPresenter gPresenter;
 
 struct ButtonDef {
     int Id;
@@ -27,7 +28,9 @@ std::vector<int> ButtonsFor(uint32_t flags)
     }
 }
 
-const char* CaptionOf(int id)
+} // namespace
+
+const char* MessageButtonCaption(int id)
 {
     switch (id) {
     case IDOK: return "OK";
@@ -41,6 +44,8 @@ const char* CaptionOf(int id)
     }
 }
 
+namespace {
+
 MessageIcon IconOf(uint32_t flags)
 {
     switch (flags & 0xF0) {
@@ -52,46 +57,12 @@ MessageIcon IconOf(uint32_t flags)
     }
 }
 
-// The icon drawn in plain shapes: a red disc with a cross, a yellow
-// triangle with "!", blue discs with "i" or "?".
 class TMessageIcon : public TGraphicControl {
 public:
     TMessageIcon(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon) { SetBounds(0, 0, 32, 32); }
 
 protected:
-    void Paint() override
-    {
-        TCanvas& c = Canvas();
-        gfx::DeviceContext* dc = c.Handle();
-        dc->SetPen({gfx::PenStyle::Clear, 0, 1});
-        Color fill = fIcon == MessageIcon::Error     ? gfx::MakeColor(204, 32, 32)
-                     : fIcon == MessageIcon::Warning ? gfx::MakeColor(240, 196, 32)
-                                                     : gfx::MakeColor(40, 90, 200);
-        dc->SetBrushColor(fill);
-        const char* glyph = "i";
-        if (fIcon == MessageIcon::Warning) {
-            for (int32_t y = 2; y < 31; ++y) {
-                int32_t half = (y - 2) / 2 + 1;
-                dc->FillRect({16 - half, y, 16 + half, y + 1}, fill);
-            }
-            glyph = "!";
-        } else {
-            dc->RoundRect({1, 1, 32, 32}, 31, 31);
-            if (fIcon == MessageIcon::Error)
-                glyph = "X";
-            else if (fIcon == MessageIcon::Question)
-                glyph = "?";
-        }
-        gfx::FontDescription font;
-        font.Family = "DejaVu Sans";
-        font.Height = -18;
-        font.Weight = gfx::FW_BOLD;
-        dc->SetFont(font);
-        dc->SetTextColor(fIcon == MessageIcon::Warning ? gfx::MakeColor(0, 0, 0) : gfx::MakeColor(255, 255, 255));
-        dc->SetBackgroundMode(gfx::BackgroundMode::Transparent);
-        gfx::Rect r{0, fIcon == MessageIcon::Warning ? 6 : 0, 32, 32};
-        dc->DrawText(glyph, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-    }
+    void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}); }
 
 private:
     MessageIcon fIcon;
@@ -147,7 +118,7 @@ int ShowBox(const MessageBoxRequest& request)
         auto* b = new TButton(&box);
         b->SetParent(&box);
         b->SetBounds(x, top, buttonWidth, buttonHeight);
-        b->SetCaption(CaptionOf(id));
+        b->SetCaption(MessageButtonCaption(id));
         b->SetModalResult(id);
         b->SetDefault(i == 0);
         b->SetCancel(id == IDCANCEL || (request.Buttons.size() == 1));
@@ -163,6 +134,48 @@ int ShowBox(const MessageBoxRequest& request)
 
 } // namespace
 
+void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
+{
+    if (icon == MessageIcon::None)
+        return;
+    const int32_t saved = dc.SaveState();
+    dc.OffsetViewportOrigin(at.X, at.Y);
+    dc.SetPen({gfx::PenStyle::Clear, 0, 1});
+    Color fill = icon == MessageIcon::Error     ? gfx::MakeColor(204, 32, 32)
+                 : icon == MessageIcon::Warning ? gfx::MakeColor(240, 196, 32)
+                                                : gfx::MakeColor(40, 90, 200);
+    dc.SetBrushColor(fill);
+    const char* glyph = "i";
+    if (icon == MessageIcon::Warning) {
+        for (int32_t y = 2; y < 31; ++y) {
+            int32_t half = (y - 2) / 2 + 1;
+            dc.FillRect({16 - half, y, 16 + half, y + 1}, fill);
+        }
+        glyph = "!";
+    } else {
+        dc.RoundRect({1, 1, 32, 32}, 31, 31);
+        if (icon == MessageIcon::Error)
+            glyph = "X";
+        else if (icon == MessageIcon::Question)
+            glyph = "?";
+    }
+    gfx::FontDescription font;
+    font.Family = "DejaVu Sans";
+    font.Height = -18;
+    font.Weight = gfx::FW_BOLD;
+    dc.SetFont(font);
+    dc.SetTextColor(icon == MessageIcon::Warning ? gfx::MakeColor(0, 0, 0) : gfx::MakeColor(255, 255, 255));
+    dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
+    gfx::Rect r{0, icon == MessageIcon::Warning ? 6 : 0, 32, 32};
+    dc.DrawText(glyph, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc.RestoreState(saved);
+}
+
+void SetMessageBoxPresenter(MessageBoxPresenter presenter)
+{
+    gPresenter = std::move(presenter);
+}
+
 void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook)
 {
     gHook = std::move(hook);
@@ -171,10 +184,23 @@ void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook)
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags)
 {
     MessageBoxRequest request{caption, text, IconOf(flags), ButtonsFor(flags)};
+    // A box without a caption of its own is named by its kind.
+    if (request.Caption.empty()) {
+        switch (request.Icon) {
+        case MessageIcon::Warning: request.Caption = "Warning"; break;
+        case MessageIcon::Error: request.Caption = "Error"; break;
+        case MessageIcon::Information: request.Caption = "Information"; break;
+        case MessageIcon::Question: request.Caption = "Confirm"; break;
+        case MessageIcon::None: request.Caption = Application ? Application->Title() : std::string(); break;
+        }
+    }
     if (gHook)
         return gHook(request);
     if (!win::IsInitialized())
         return request.Buttons.front();
+    if (gPresenter)
+        if (std::optional<int> answer = gPresenter(request))
+            return *answer;
     return ShowBox(request);
 }
 

@@ -1,8 +1,11 @@
 // Message boxes: modal, with a caption, a text, an icon and buttons.
 #pragma once
 
+#include "platform/gfx/DeviceContext.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,17 @@ struct MessageBoxRequest {
 
 // Shows a modal box and answers the button pressed (IDCANCEL when closed).
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
+
+// Another look for the boxes (the skinned one while a skin is in force):
+// answers the button pressed, or nothing to leave the box to the plain one.
+using MessageBoxPresenter = std::function<std::optional<int>(const MessageBoxRequest&)>;
+void SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The box's 32x32 icon, drawn in plain shapes at a point: a red disc with a
+// cross, a yellow triangle with "!", blue discs with "i" or "?".
+void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at);
+// The standard caption of a button ("&Yes" for IDYES).
+const char* MessageButtonCaption(int id);
 
 // Tests see every box here and choose the answer instead of a person.
 // An empty hook gives the boxes back to the screen.

@@ -8,17 +8,14 @@
 
 namespace vorlin::skin {
 
-namespace {
-std::string Title() { return ui::Application ? ui::Application->Title() : std::string(); }
-} // namespace
-
+// No caption of their own: the box's type names them ("Confirm", "Warning", "Error").
 bool AskYesNo(const std::string& text)
 {
-    return ui::MessageBox(text, Title(), ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
+    return ui::MessageBox(text, "", ui::MB_YESNO | ui::MB_ICONQUESTION) == ui::IDYES;
 }
 
-void ShowWarning(const std::string& text) { ui::MessageBox(text, Title(), ui::MB_OK | ui::MB_ICONWARNING); }
-void ShowError(const std::string& text) { ui::MessageBox(text, Title(), ui::MB_OK | ui::MB_ICONERROR); }
+void ShowWarning(const std::string& text) { ui::MessageBox(text, "", ui::MB_OK | ui::MB_ICONWARNING); }
+void ShowError(const std::string& text) { ui::MessageBox(text, "", ui::MB_OK | ui::MB_ICONERROR); }
 
 std::string FolderOf(const std::string& path)
 {

@@ -220,6 +220,8 @@ TEST(Utilities, MessagesRectanglesAndFolders)
     EXPECT_EQ(boxes[0].Buttons, (std::vector<int>{ui::IDYES, ui::IDNO}));
     EXPECT_EQ(boxes[1].Icon, ui::MessageIcon::Warning);
     EXPECT_EQ(boxes[2].Icon, ui::MessageIcon::Error);
+    EXPECT_EQ(boxes[0].Caption + "|" + boxes[1].Caption + "|" + boxes[2].Caption, "Confirm|Warning|Error")
+        << "no caption of their own: named by their kind";
 
     EXPECT_TRUE(RectInside({0, 0, 10, 10}, {0, 0, 10, 10}));
     EXPECT_TRUE(RectInside({0, 0, 10, 10}, {2, 2, 11, 11}) == false);
