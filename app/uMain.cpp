@@ -11,6 +11,7 @@
 #include "skin/controls/sButton.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/core/sSkinManager.h"
+#include "skin/windows/sDialogs.h"
 #include "skin/windows/sMessageForm.h"
 #include "skin/windows/sSkinProvider.h"
 
@@ -368,6 +369,7 @@ void RegisterMainWindowClasses()
     skin::RegisterSkinnedButtons();
     skin::RegisterSkinnedControls();
     skin::RegisterSkinProvider();
+    skin::RegisterSkinnedDialogs();
     skin::InstallSkinnedMessageBoxes();
 }
 

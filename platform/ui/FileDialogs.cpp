@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/shell/DataFolders.h"
+#include "platform/shell/FolderModel.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -49,17 +51,16 @@ bool MatchesMask(const std::string& name, const std::string& masks)
     return masks.empty();
 }
 
-namespace {
-
 fs::path DocumentsFolder()
 {
-    const char* home = std::getenv("HOME");
-    fs::path base = home && *home ? fs::path(home) : fs::current_path();
     std::error_code ec;
-    if (fs::is_directory(base / "Documents", ec))
-        return base / "Documents";
-    return base;
+    const fs::path documents = shell::UserFolder("DOCUMENTS");
+    if (fs::is_directory(documents, ec))
+        return documents;
+    return shell::HomeFolder();
 }
+
+namespace {
 
 // The browser window of the plain dialogs.
 class TFileDialogForm : public TForm {
@@ -406,6 +407,13 @@ const ClassInfo& TOpenDialog::StaticClass()
                   "ofOldStyleDialog", "ofNoDereferenceLinks", "ofEnableIncludeNotify", "ofEnableSizing"},
                  uint32_t(ofHideReadOnly | ofEnableSizing))
             .String("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)
+            .Int("HelpContext", &TOpenDialog::HelpContext, &TOpenDialog::SetHelpContext, 0)
+            .Event("OnShow", &TOpenDialog::OnShow)
+            .Event("OnClose", &TOpenDialog::OnClose)
+            .Event("OnCanClose", &TOpenDialog::OnCanClose)
+            .Event("OnFolderChange", &TOpenDialog::OnFolderChange)
+            .Event("OnSelectionChange", &TOpenDialog::OnSelectionChange)
+            .Event("OnTypeChange", &TOpenDialog::OnTypeChange)
             .Build();
     return info;
 }

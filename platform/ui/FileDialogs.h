@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/Component.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 
 #include <filesystem>
@@ -41,6 +42,9 @@ struct FilterEntry {
 std::vector<FilterEntry> ParseFilter(const std::string& filter);
 // Whether a file name matches a mask list, without regard to letter case.
 bool MatchesMask(const std::string& name, const std::string& masks);
+// The user's documents folder (XDG), else home: where dialogs start when
+// their initial folder is not there (a "C:\" of another system, say).
+std::filesystem::path DocumentsFolder();
 
 class TOpenDialog : public TComponent {
 public:
@@ -63,6 +67,17 @@ public:
     TStrings* Files() const { return fFiles.get(); }
     uint32_t Options() const { return fOptions; }
     void SetOptions(uint32_t o) { fOptions = o; }
+    int32_t HelpContext() const { return fHelpContext; }
+    void SetHelpContext(int32_t c) { fHelpContext = c; }
+
+    // Raised by the skinned browser window: shown, closed, the folder, the
+    // selection or the file type changed. OnCanClose may keep it open.
+    TNotifyEvent OnShow;
+    TNotifyEvent OnClose;
+    std::function<void(TComponent* sender, bool& canClose)> OnCanClose;
+    TNotifyEvent OnFolderChange;
+    TNotifyEvent OnSelectionChange;
+    TNotifyEvent OnTypeChange;
 
     // Shows the dialog modally; true when a name was accepted.
     virtual bool Execute();
@@ -81,6 +96,7 @@ private:
     std::string fFileName;
     std::unique_ptr<TStrings> fFiles;
     uint32_t fOptions = ofHideReadOnly | ofEnableSizing;
+    int32_t fHelpContext = 0;
 };
 
 class TSaveDialog : public TOpenDialog {
