@@ -362,7 +362,9 @@ void TsShellListView::Edited(TListItem* item, std::string& text)
     try {
         object->Rename(name);
     } catch (const shell::ShellError& e) {
-        throw Exception(e.what());
+        if (!OnRefusal)
+            throw Exception(e.what());
+        OnRefusal(e.what());
     }
     Invalidate();
 }

@@ -52,6 +52,9 @@ public:
     bool ArchivesAsFolders = true;
 
     TcvAddFolderEvent OnAddFolder;
+    // When set, a rename the folder refuses is told here instead of raised
+    // (the file browser shows it as a warning).
+    std::function<void(const std::string& message)> OnRefusal;
 
     // The folder listed; the desktop before a root is set.
     const TcvShellFolder* RootFolder() const { return fFolder.get(); }

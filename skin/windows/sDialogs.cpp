@@ -222,6 +222,7 @@ TsOpenDialogForm::TsOpenDialogForm(TComponent* owner, TOpenDialog& dialog, bool 
         PopupMenu1->Items()->Item(i)->OnClick = [this, i](TComponent*) { SetViewStyle(i); };
     FileListView->OnSelectItem = [this](TComponent*, TListItem* item, bool selected) { _SelectionChanged(item, selected); };
     FileListView->OnDblClick = [this](TComponent*) { _DoubleClick(); };
+    FileListView->OnRefusal = [](const std::string& message) { ShowWarning(message); };
     FileTypeBox->OnChange = [this](TComponent*) { _TypeChanged(); };
     sButton1->OnClick = [this](TComponent*) { AcceptClick(); };
     sButton2->OnClick = [this](TComponent*) { CancelClick(); };

@@ -212,6 +212,20 @@ TEST_F(FileDialogTest, SelectingAndDoubleClicking)
         form.FileListView->OnDblClick(form.FileListView);
     }));
     EXPECT_EQ(open->FileName(), (home / "Documents" / "old.dbu").string());
+
+    // A new folder, renamed in place onto a name that is taken: a warning.
+    Boxes.clear();
+    Run(*open, [&](TsOpenDialogForm& form) {
+        form.NewFolder();
+        ASSERT_NE(form.FileListView->Editor(), nullptr);
+        form.FileListView->Editor()->SetText("Updates");
+        form.AcceptClick(); // ends the edit, nothing else
+        EXPECT_EQ(form.ModalResult(), ui::mrNone);
+    });
+    EXPECT_TRUE(fs::is_directory(home / "Documents" / "New Folder"));
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0].Text, "Rename to Updates failed");
+    EXPECT_EQ(Boxes[0].Icon, ui::MessageIcon::Warning);
 }
 
 TEST_F(FileDialogTest, WithoutASkinThePlainDialogAnswers)
