@@ -163,6 +163,7 @@ BENCHMARK(BM_ChangeHueOffset)->Unit(benchmark::kMillisecond);
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/ui/FormReader.h"
 #include "skin/core/sSkinPaint.h"
+#include "tests/support/MainWindowSkin.h"
 
 void RegisterEmbeddedDefinitions();
 
@@ -177,12 +178,7 @@ struct UmbraSession {
         RegisterSkinManager();
         manager = std::make_unique<TsSkinManager>(nullptr);
         // Only the manager's part of the window's definition is needed here.
-        const std::string_view form = ui::FindDefinition("frmMain");
-        const size_t start = form.find("  object sSkinManager1: TsSkinManager");
-        const size_t end = form.find("\n  end\n", start);
-        std::string text(form.substr(start, end + 7 - start));
-        text.replace(text.find("object sSkinManager1: TsSkinManager"), 35, "object M: TsSkinManager");
-        ui::ReadComponent(*manager, text);
+        support::ReadMainWindowSkinManager(*manager);
         parent = Bitmap(900, 620);
         parent.Fill(gfx::MakeColor(60, 68, 90));
     }

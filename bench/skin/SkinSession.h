@@ -6,6 +6,7 @@
 #include "platform/ui/FormReader.h"
 #include "platform/ui/Forms.h"
 #include "skin/core/sSkinManager.h"
+#include "tests/support/MainWindowSkin.h"
 
 void RegisterEmbeddedDefinitions();
 
@@ -22,11 +23,7 @@ struct SkinSession {
         RegisterSkinManager();
         application = std::make_unique<ui::TApplication>();
         manager = std::make_unique<TsSkinManager>(nullptr);
-        const std::string_view form = ui::FindDefinition("frmMain");
-        const size_t start = form.find("  object sSkinManager1: TsSkinManager");
-        std::string text(form.substr(start, form.find("\n  end\n", start) + 7 - start));
-        text.replace(text.find("object sSkinManager1"), 20, "object M");
-        ui::ReadComponent(*manager, text);
+        support::ReadMainWindowSkinManager(*manager);
         window = new ui::TForm(application.get());
         window->SetBounds(0, 0, 578, 615);
         application->AddForm(window);

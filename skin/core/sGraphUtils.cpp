@@ -34,7 +34,9 @@ bool SameRgb(const uint8_t* p, Color c)
 // keeps every sum under 65536), and lets the compiler work on sixteen
 // bytes at a time at the baseline instruction set, thirty-two where the
 // processor has AVX2 (a second version chosen when the program starts).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// ThreadSanitizer cannot run that choice before it has started itself, so
+// its builds keep the one version.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint16_t a)

@@ -5,6 +5,7 @@
 #include "platform/ui/FormReader.h"
 #include "skin/core/sSkinManager.h"
 #include "tests/platform/ui/UiFixture.h"
+#include "tests/support/MainWindowSkin.h"
 
 void RegisterEmbeddedDefinitions();
 
@@ -19,12 +20,7 @@ protected:
         RegisterSkinManager();
         manager = std::make_unique<TsSkinManager>(nullptr);
         // The manager's part of the window's definition is all these tests need.
-        const std::string_view definition = ui::FindDefinition("frmMain");
-        const size_t start = definition.find("  object sSkinManager1: TsSkinManager");
-        const size_t end = definition.find("\n  end\n", start);
-        std::string text(definition.substr(start, end + 7 - start));
-        text.replace(text.find("object sSkinManager1"), 20, "object M");
-        ui::ReadComponent(*manager, text);
+        support::ReadMainWindowSkinManager(*manager);
         ASSERT_TRUE(manager->SkinData().Loaded);
         form = new ui::TForm(App.get());
         form->SetBounds(100, 100, 400, 300);

@@ -8,6 +8,7 @@
 #include "skin/shell/sShellComboBox.h"
 #include "skin/shell/sShellListView.h"
 #include "skin/windows/sSkinProvider.h"
+#include "tests/support/MainWindowSkin.h"
 
 #include <cstdio>
 
@@ -31,11 +32,7 @@ int main(int argc, char** argv)
         ui::TApplication application;
         application.SetTitle("Browse");
         skin::TsSkinManager manager(nullptr);
-        const std::string_view definition = ui::FindDefinition("frmMain");
-        const size_t start = definition.find("  object sSkinManager1: TsSkinManager");
-        std::string text(definition.substr(start, definition.find("\n  end\n", start) + 7 - start));
-        text.replace(text.find("object sSkinManager1"), 20, "object M");
-        ui::ReadComponent(manager, text);
+        skin::support::ReadMainWindowSkinManager(manager);
 
         auto* form = new ui::TForm(&application);
         ui::ReadComponent(*form, "object Browse: TForm\n  Left = 200\n  Top = 150\n  ClientWidth = 560\n"

@@ -8,6 +8,7 @@
 #include "platform/ui/ListView.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/windows/sSkinProvider.h"
+#include "tests/support/MainWindowSkin.h"
 
 #include <cstdio>
 #include <cstring>
@@ -34,11 +35,7 @@ int main(int argc, char** argv)
         application.SetTitle("Adapter");
         // The main window's manager and stored skin.
         skin::TsSkinManager manager(nullptr);
-        const std::string_view definition = ui::FindDefinition("frmMain");
-        const size_t start = definition.find("  object sSkinManager1: TsSkinManager");
-        std::string text(definition.substr(start, definition.find("\n  end\n", start) + 7 - start));
-        text.replace(text.find("object sSkinManager1"), 20, "object M");
-        ui::ReadComponent(manager, text);
+        skin::support::ReadMainWindowSkinManager(manager);
 
         auto* form = new ui::TForm(&application);
         ui::ReadComponent(*form, std::string("object Adapter: TForm\n  Left = 200\n  Top = 150\n  ClientWidth = 420\n"
