@@ -9,6 +9,7 @@
 #include "app/ReceiverBase.h"
 #include "app/uMain.h"
 #include "platform/display/HeadlessDisplay.h"
+#include "skin/core/sSkinManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,13 +35,14 @@ std::filesystem::path BaseFolder()
 }
 
 struct Session {
-    Session()
+    explicit Session(std::vector<std::string> arguments = {"vorlin"})
     {
+        ::setenv("VORLIN_SKIN_DIR", VORLIN_SKINS, 1);
         win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
         RegisterMainWindowClasses();
         RegisterEmbeddedDefinitions();
         application = std::make_unique<ui::TApplication>();
-        application->Initialize({"vorlin"});
+        application->Initialize(arguments);
         form = new TfrmMain(application.get());
         form->SetBaseFolder(BaseFolder());
         application->AddForm(form);
@@ -65,6 +67,75 @@ void BM_SearchKeystroke(benchmark::State& state)
     state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
 }
 BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// A key typed into the skinned search box, from the key event to the frame
+// presented: the box repainted, the query, the skinned list refilled and
+// repainted. One letter typed after "or" and taken back, in turn.
+void BM_KeystrokeToPresentedFrame(benchmark::State& state)
+{
+    Session s;
+    s.form->edtName->SetFocus();
+    s.form->edtName->SetText("or");
+    s.application->ProcessMessages();
+    win::PresentAll();
+    auto& screen = static_cast<display::HeadlessDisplay&>(win::CurrentDisplay());
+    bool typed = false;
+    for (auto _ : state) {
+        display::Event e;
+        if (!typed) {
+            e.Kind = display::EventKind::Text;
+            e.Text = "b";
+        } else {
+            e.Kind = display::EventKind::KeyDown;
+            e.Key = display::VK_BACK;
+        }
+        typed = !typed;
+        screen.Inject(e);
+        s.application->ProcessMessages();
+        win::PresentAll();
+    }
+    state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
+}
+BENCHMARK(BM_KeystrokeToPresentedFrame)->Unit(benchmark::kMillisecond);
+
+// The whole skinned main window at the administration width painted again
+// and presented: frame, every control, lists with their rows.
+void BM_FullRepaintAdminWidth(benchmark::State& state)
+{
+    Session s({"vorlin", "/admin"});
+    s.form->edtName->SetText("or");
+    s.application->ProcessMessages();
+    const win::HWND window = s.form->HandleValue();
+    for (auto _ : state) {
+        win::RedrawWindow(window, nullptr, nullptr, win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        win::PresentAll();
+    }
+    state.counters["width"] = s.form->ClientWidth();
+}
+BENCHMARK(BM_FullRepaintAdminWidth)->Unit(benchmark::kMicrosecond);
+
+// A live skin switch between the stored skin and a folder skin, without
+// the fading animation: loading, the broadcast to every control, the frame
+// and region rebuilt, the window repainted and presented.
+void BM_LiveSkinSwitch(benchmark::State& state)
+{
+    Session s;
+    auto* manager = dynamic_cast<skin::TsSkinManager*>(s.form->FindComponent("sSkinManager1"));
+    manager->AnimEffects()->SkinChanging()->Active = false;
+    const std::string stored = manager->SkinName();
+    const gfx::Color storedColour = manager->GlobalColor();
+    bool folder = false, switched = true;
+    for (auto _ : state) {
+        folder = !folder;
+        manager->SetSkinName(folder ? "Contrast" : stored);
+        s.application->ProcessMessages();
+        win::PresentAll();
+        switched = switched && (manager->GlobalColor() == storedColour) != folder;
+    }
+    if (!switched)
+        state.SkipWithError("the skin did not switch");
+}
+BENCHMARK(BM_LiveSkinSwitch)->Unit(benchmark::kMillisecond);
 
 // SQLite alone: the same statement stepped through, ids and names read.
 void BM_SearchQueryOnly(benchmark::State& state)

@@ -42,7 +42,20 @@ __attribute__((target_clones("avx2", "default")))
 void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint16_t a)
 {
     const uint16_t b = uint16_t(255 - a);
-    for (size_t i = 0; i < n; ++i)
+    // Two bytes at a time as one 16-bit word: the low byte's sum is shifted
+    // down, the high byte's sum keeps its high byte in place, so no
+    // widening and narrowing of the bytes is needed.
+    size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        uint16_t dw, sw;
+        __builtin_memcpy(&dw, d + i, 2);
+        __builtin_memcpy(&sw, s + i, 2);
+        const uint16_t low = uint16_t(uint16_t(uint16_t((dw & 0xFF) * a) + uint16_t((sw & 0xFF) * b) + 127) >> 8);
+        const uint16_t high = uint16_t(uint16_t(uint16_t((dw >> 8) * a) + uint16_t((sw >> 8) * b) + 127) & 0xFF00);
+        const uint16_t out = uint16_t(low | high);
+        __builtin_memcpy(d + i, &out, 2);
+    }
+    for (; i < n; ++i)
         d[i] = uint8_t(uint16_t(uint16_t(d[i] * a) + uint16_t(s[i] * b) + 127) >> 8);
 }
 

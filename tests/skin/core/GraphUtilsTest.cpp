@@ -132,6 +132,27 @@ TEST(SumBitmaps, WholeAreaOfEqualSizesOnly)
     EXPECT_EQ(d.GetPixel(0, 0), before.GetPixel(0, 0));
 }
 
+// Every pair of byte values at the alphas that matter, on rows of an odd
+// number of bytes (the last byte is blended on its own).
+TEST(SumBitmaps, EveryPairOfBytesFollowsTheFormula)
+{
+    for (uint32_t a : {0u, 1u, 0x60u, 127u, 128u, 254u, 255u}) {
+        Bitmap d(255, 256), s(255, 256);
+        for (int32_t y = 0; y < 256; ++y)
+            for (int32_t x = 0; x < 255; ++x) {
+                d.Row(y)[x * 3] = uint8_t(y), d.Row(y)[x * 3 + 1] = uint8_t(x), d.Row(y)[x * 3 + 2] = uint8_t(255 - y);
+                s.Row(y)[x * 3] = uint8_t(x), s.Row(y)[x * 3 + 1] = uint8_t(y), s.Row(y)[x * 3 + 2] = uint8_t(x ^ y);
+            }
+        const Bitmap before = d;
+        SumBitmaps(d, s, a * 0x010101u);
+        int wrong = 0;
+        for (int32_t y = 0; y < 256; ++y)
+            for (int32_t i = 0; i < 255 * 3; ++i)
+                wrong += d.Row(y)[i] != Blend(before.Row(y)[i], s.Row(y)[i], uint8_t(a));
+        EXPECT_EQ(wrong, 0) << "alpha " << a;
+    }
+}
+
 TEST(BlendBitmapByRatio, RatioIsTheDestinationsShareAndKeysAreSkipped)
 {
     Bitmap src = Filled(3, 3, MakeColor(200, 100, 0));
