@@ -9,19 +9,7 @@ app=$1
 runs=${2:-30}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN {
-  srand(7)
-  split("Galaxy Gamma Garant Orbitex Telvion Stratovia uniBox Vortex Skyway Nordsat Галактика Орбита Зенит", maker, " ")
-  split("HD S X Mini Pro Combo CI T2 Twin Ultra", series, " ")
-  print "CREATE TABLE vorlins (reciever_id INTEGER PRIMARY KEY, reciever_name TEXT, reciever_codes TEXT);"
-  print "BEGIN;"
-  for (i = 1; i <= 100000; i++)
-    printf "INSERT INTO vorlins VALUES (%d, \x27%s %s-%d\x27, \x27Installation menu: %04d\x27);\n", i,
-      maker[int(rand() * 13) + 1], series[int(rand() * 10) + 1], int(rand() * 10000), int(rand() * 10000)
-  print "COMMIT;" }' >"$work/rows.sql"
-sqlite3 "$work/vorlin.mdb" <"$work/rows.sql"
-sqlite3 "$work/shell.db" <"$work/rows.sql"
-sqlite3 "$work/shell.db" "CREATE INDEX by_name ON vorlins (reciever_name COLLATE NOCASE);"
+bash "$(dirname "$0")/make_base.sh" "$work/vorlin.mdb" "$work/shell.db"
 shell_query="SELECT reciever_id, reciever_name FROM vorlins WHERE reciever_name LIKE 'Ga%' ORDER BY reciever_name COLLATE NOCASE;"
 
 now() { date +%s%N; }

@@ -81,6 +81,8 @@ void HeadlessDisplay::Present(NativeId id, const gfx::Bitmap& frame, const gfx::
         }
     }
     ++w.PresentCount;
+    if (OnPresent)
+        OnPresent(id, w);
 }
 
 bool HeadlessDisplay::PollEvent(Event& out)

@@ -32,6 +32,8 @@ public:
         int PresentCount = 0;
     };
     const NativeWindow* Native(NativeId id) const;
+    // Told of every frame that reaches the "screen", after it has.
+    std::function<void(NativeId id, const NativeWindow& window)> OnPresent;
     size_t NativeCount() const { return fWindows.size(); }
     CursorShape Cursor() const { return fCursor; }
     bool MouseCaptured() const { return fCaptured; }

@@ -37,6 +37,38 @@ TEST_F(MainWindowTest, EditsLabelsMemoAndGroupBoxesAreSkinned)
     }
 }
 
+// The window never shows a plain frame or control, not even in its first
+// frame: the first frame that reaches the screen is the settled one.
+TEST_F(MainWindowTest, TheFirstPresentedFrameIsAlreadySkinned)
+{
+    MakeBase({{"Galaxy HD", "Service: 0000"}, {"Orbita", "Menu: 1234"}});
+    gfx::Bitmap first;
+    display::NativeId firstId = 0;
+    Screen->OnPresent = [&](display::NativeId id, const display::HeadlessDisplay::NativeWindow& w) {
+        if (!firstId && w.Kind == display::WindowKind::Normal) {
+            firstId = id;
+            first = w.Presented;
+        }
+    };
+    ShowMain();
+    Screen->OnPresent = nullptr;
+    ASSERT_NE(firstId, 0u) << "nothing was presented";
+    for (int i = 0; i < 20; ++i) {
+        Screen->AdvanceClock(50); // any fade runs to its end
+        App->ProcessMessages();
+    }
+    win::PresentAll();
+    const display::HeadlessDisplay::NativeWindow* settled = Screen->Native(firstId);
+    ASSERT_NE(settled, nullptr);
+    ASSERT_EQ(first.Dimensions(), settled->Presented.Dimensions());
+    int differing = 0;
+    for (int32_t y = 0; y < first.Height(); ++y)
+        for (int32_t x = 0; x < first.Width(); ++x)
+            differing += first.GetPixel(x, y) != settled->Presented.GetPixel(x, y);
+    // The search box's caret may blink in between; nothing else may change.
+    EXPECT_LT(differing, 60) << "of " << first.Width() * first.Height() << " pixels";
+}
+
 TEST_F(MainWindowTest, TheFrameIsTheSkinsWithCloseAndMinimiseAtTheTopRight)
 {
     MakeBase({{"Galaxy HD", "Service: 0000"}});
