@@ -547,8 +547,30 @@ void TsSkinManager::_ActivationBroadcast()
     Broadcast(AC_SETNEWSKIN, int64_t(reinterpret_cast<intptr_t>(this)));
     SkinActivating() = false;
     fRecords.Data.Loaded = true;
+    _SelectionFollowsSkin();
     _MenusFollowSkin();
     _RefreshBroadcast(true);
+}
+
+void TsSkinManager::_SelectionFollowsSkin() const
+{
+    // While the program's skin is in force, what is selected in lists,
+    // boxes and text has the skin's colours (those of its lit menu item),
+    // not the classic navy; without a skin the plain colours come back.
+    static const Color plainBack = gfx::GetSysColor(gfx::COLOR_HIGHLIGHT);
+    static const Color plainText = gfx::GetSysColor(gfx::COLOR_HIGHLIGHTTEXT);
+    if (DefaultManager() != this)
+        return;
+    Color back = plainBack, text = plainText;
+    const int32_t item = fActive && fRecords.Data.Loaded ? FindSection("MENUITEM") : -1;
+    if (IsSectionIndexValid(item)) {
+        const TsGeneralData& section = fRecords.Sections[size_t(item)];
+        back = gfx::ColorToRGB(section.HotColor);
+        if (section.HotFontColor[0] != -1)
+            text = gfx::ColorToRGB(Color(section.HotFontColor[0]));
+    }
+    gfx::SetSysColor(gfx::COLOR_HIGHLIGHT, back);
+    gfx::SetSysColor(gfx::COLOR_HIGHLIGHTTEXT, text);
 }
 
 void TsSkinManager::_MenusFollowSkin()
@@ -641,6 +663,7 @@ void TsSkinManager::_RefreshBroadcast(bool drawingOff)
 void TsSkinManager::_RemovalBroadcast()
 {
     fRecords.Data.Loaded = false;
+    _SelectionFollowsSkin();
     Broadcast(AC_REMOVESKIN, int64_t(reinterpret_cast<intptr_t>(this)));
     fRecords.Masks.clear();
     fRecords.MasterBitmap = Bitmap();

@@ -171,6 +171,7 @@ protected:
 
 private:
     void _MenusFollowSkin();
+    void _SelectionFollowsSkin() const;
     void _LoadSkin();
     // Loads the skin named now and puts it in force; on failure the name
     // goes back to the one given and the skin in force stays.
