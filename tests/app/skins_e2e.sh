@@ -106,8 +106,5 @@ d=$(region_differs "$before" "$(ls "$artefacts" | tail -n1)" "$X" "$Y" "$WIDTH" 
 [ "$d" -lt $((WIDTH * HEIGHT / 50)) ] || fail "the restored window differs from before in $d pixels"
 
 # The caption's close button ends the program.
-xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
-for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then fail "the close button did not end the program"; fi
-wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
+close_window
 echo "skins e2e: passed"
