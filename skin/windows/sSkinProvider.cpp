@@ -99,6 +99,10 @@ TsSkinProvider::TsSkinProvider(ui::TComponent* owner)
 
 TsSkinProvider::~TsSkinProvider()
 {
+    // Taken from a form that stays, the provider gives it its plain frame
+    // back: no skin's shape or caption is left on a plain window.
+    if (fForm && !fForm->HasState(ui::csDestroying) && fData && fData->IsSkinned(true))
+        _RemoveSkin();
     fAdapter.reset();
     fScrollWnd.reset();
     _Unhook();

@@ -3,6 +3,7 @@
 #include "skin/controls/sGroupBox.h"
 #include "skin/controls/sLabel.h"
 #include "skin/controls/sMemo.h"
+#include "skin/core/sSkinManager.h"
 #include "skin/windows/sSkinProvider.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -67,6 +68,98 @@ TEST_F(MainWindowTest, TheFirstPresentedFrameIsAlreadySkinned)
             differing += first.GetPixel(x, y) != settled->Presented.GetPixel(x, y);
     // The search box's caret may blink in between; nothing else may change.
     EXPECT_LT(differing, 60) << "of " << first.Width() * first.Height() << " pixels";
+}
+
+// A skin chosen while the window shows: the old look fades into the new one
+// over the whole window (frame and controls), and then the window is in the
+// new skin, its selection colours too.
+TEST_F(MainWindowTest, ALiveSkinSwitchFadesTheWholeWindowIntoTheNewLook)
+{
+    Environment.Set("VORLIN_SKIN_DIR", VORLIN_SKINS);
+    MakeBase({{"Galaxy HD", "Service: 0000"}});
+    ShowMain();
+    auto* manager = dynamic_cast<skin::TsSkinManager*>(form->FindComponent("sSkinManager1"));
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->AnimEffects()->SkinChanging()->Active);
+    win::PresentAll();
+    const gfx::Rect window = win::GetWindowRect(form->HandleValue());
+    // A point of the caption band and one of the search box's surface.
+    const std::vector<gfx::Point> points = {{window.Width() / 2 + 120, 4}, {60, 22 + 8 + 30}};
+    auto colours = [&](const gfx::Bitmap& b) {
+        std::vector<gfx::Color> out;
+        for (gfx::Point p : points)
+            out.push_back(b.GetPixel(p.X, p.Y));
+        return out;
+    };
+    const display::NativeId mainId = [&] {
+        for (display::NativeId id = 1; id < 64; ++id)
+            if (const auto* w = Screen->Native(id); w && w->Title == "VESK Vorlin")
+                return id;
+        return display::NativeId(0);
+    }();
+    ASSERT_NE(mainId, 0u);
+    const std::vector<gfx::Color> older = colours(Screen->Native(mainId)->Presented);
+    std::vector<std::vector<gfx::Color>> fade;
+    Screen->OnPresent = [&](display::NativeId id, const display::HeadlessDisplay::NativeWindow& w) {
+        if (id != mainId && w.Title == "cvOutputWindow" && w.Presented.Width() == window.Width())
+            fade.push_back(colours(w.Presented));
+    };
+    manager->SetSkinName("Contrast");
+    App->ProcessMessages();
+    win::PresentAll();
+    Screen->OnPresent = nullptr;
+    const std::vector<gfx::Color> newer = colours(Screen->Native(mainId)->Presented);
+    ASSERT_EQ(manager->SkinName(), "Contrast");
+    for (size_t k = 0; k < points.size(); ++k)
+        ASSERT_NE(older[k], newer[k]) << "point " << k << " looks the same in both skins";
+    ASSERT_GE(fade.size(), 3u) << "the fade showed " << fade.size() << " frames";
+    EXPECT_EQ(fade.back(), newer) << "the fade ends on the new look";
+    // Some frame in between is a blend at both points: each channel between
+    // the old and the new value, and neither of them.
+    auto between = [](gfx::Color c, gfx::Color a, gfx::Color b) {
+        auto in = [](int v, int x, int y) { return v >= std::min(x, y) && v <= std::max(x, y); };
+        return c != a && c != b && in(gfx::RedOf(c), gfx::RedOf(a), gfx::RedOf(b))
+               && in(gfx::GreenOf(c), gfx::GreenOf(a), gfx::GreenOf(b)) && in(gfx::BlueOf(c), gfx::BlueOf(a), gfx::BlueOf(b));
+    };
+    bool blended = false;
+    for (const auto& frame : fade)
+        blended = blended || (between(frame[0], older[0], newer[0]) && between(frame[1], older[1], newer[1]));
+    EXPECT_TRUE(blended) << "no frame of the fade mixes the two looks";
+    for (display::NativeId id = 1; id < 64; ++id)
+        if (const auto* w = Screen->Native(id))
+            EXPECT_NE(w->Title, "cvOutputWindow") << "the fade's window is gone";
+    // Lists select in the new skin's colours.
+    EXPECT_EQ(gfx::ColorToRGB(gfx::clHighlight), gfx::MakeColor(255, 255, 0));
+}
+
+// Stopping in the order the parts were started the other way round: the
+// provider gives the form its own procedure, frame and shape back; the
+// manager's going takes the skin from every control and the selection
+// colours back to the plain ones.
+TEST_F(MainWindowTest, StoppingGivesEverythingBack)
+{
+    MakeBase({{"Galaxy HD", "Service: 0000"}});
+    ShowMain();
+    const win::HWND h = form->HandleValue();
+    const gfx::Color plainSelection = gfx::MakeColor(10, 36, 106);
+    skin::TsSkinProvider* provider = skin::TsSkinProvider::OfWindow(h);
+    ASSERT_NE(provider, nullptr);
+    ASSERT_TRUE(win::GetWindowRgn(h).has_value());
+    ASSERT_NE(gfx::ColorToRGB(gfx::clHighlight), plainSelection);
+    delete provider;
+    EXPECT_EQ(skin::TsSkinProvider::OfWindow(h), nullptr) << "the form answers with its own procedure";
+    EXPECT_FALSE(win::GetWindowRgn(h).has_value()) << "the skin's shape is gone";
+    App->ProcessMessages();
+
+    auto* edit = dynamic_cast<skin::TsEdit*>(form->edtName);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->SkinData()->ResolveSkinned());
+    delete form->FindComponent("sSkinManager1");
+    EXPECT_EQ(skin::DefaultManager(), nullptr);
+    EXPECT_FALSE(edit->SkinData()->ResolveSkinned()) << "the controls are plain again";
+    EXPECT_EQ(gfx::ColorToRGB(gfx::clHighlight), plainSelection) << "the plain selection colour is back";
+    App->ProcessMessages();
+    win::PresentAll();
 }
 
 TEST_F(MainWindowTest, TheFrameIsTheSkinsWithCloseAndMinimiseAtTheTopRight)
