@@ -53,6 +53,57 @@ public:
         Next();
     }
     bool IsSymbol(const std::string& s) const { return fCurrent.Kind == Tok::Symbol && fCurrent.Text == s; }
+
+    // The bytes of a "{ ... }" block, the current token being its "{": read
+    // straight from the text, blanks, line ends and comments between the
+    // digits skipped (pictures and stored skins are most of a definition).
+    std::vector<uint8_t> ReadHexBlock()
+    {
+        const int line = fCurrent.Line;
+        std::vector<uint8_t> out;
+        out.reserve((fText.find('}', fPos) == std::string_view::npos ? 0 : fText.find('}', fPos) - fPos) / 2);
+        int pending = -1;
+        while (fPos < fText.size() && fText[fPos] != '}') {
+            const char c = fText[fPos];
+            if (c == '\n') {
+                ++fLine;
+                ++fPos;
+                continue;
+            }
+            if (isspace(static_cast<unsigned char>(c))) {
+                ++fPos;
+                continue;
+            }
+            if (c == '/' && fPos + 1 < fText.size() && fText[fPos + 1] == '/') {
+                while (fPos < fText.size() && fText[fPos] != '\n')
+                    ++fPos;
+                continue;
+            }
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                              : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
+                                                                       : -1;
+            if (digit < 0) {
+                _Advance();
+                Fail("hexadecimal digits");
+            }
+            if (pending < 0) {
+                pending = digit;
+            } else {
+                out.push_back(uint8_t(pending * 16 + digit));
+                pending = -1;
+            }
+            ++fPos;
+        }
+        if (fPos >= fText.size()) {
+            _Advance();
+            Fail("hexadecimal digits");
+        }
+        if (pending >= 0)
+            throw FormReadError(line, "expected an even number of hexadecimal digits");
+        ++fPos; // the "}"
+        _Advance();
+        return out;
+    }
     bool IsWord(const char* w) const { return fCurrent.Kind == Tok::Ident && SameText(fCurrent.Text, w); }
 
 private:
@@ -273,27 +324,8 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
             v->Items.push_back(lex.Expect(Tok::String, "a string of the list").Text);
         lex.Next();
     } else if (lex.IsSymbol("{")) {
-        lex.Next();
         v->Type = Value::Kind::Bytes;
-        std::string hex;
-        while (!lex.IsSymbol("}")) {
-            Token part = lex.Next();
-            if (part.Kind != Tok::Number && part.Kind != Tok::Ident)
-                lex.Fail("hexadecimal digits");
-            hex += part.Text;
-        }
-        lex.Next();
-        if (hex.size() % 2)
-            throw FormReadError(v->Line, "expected an even number of hexadecimal digits");
-        auto nibble = [](char c) {
-            return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-        };
-        v->Bytes.reserve(hex.size() / 2);
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            if (!isxdigit(static_cast<unsigned char>(hex[i])) || !isxdigit(static_cast<unsigned char>(hex[i + 1])))
-                throw FormReadError(v->Line, "expected hexadecimal digits");
-            v->Bytes.push_back(uint8_t(nibble(hex[i]) * 16 + nibble(hex[i + 1])));
-        }
+        v->Bytes = lex.ReadHexBlock();
     } else if (lex.IsSymbol("<")) {
         lex.Next();
         v->Type = Value::Kind::Collection;

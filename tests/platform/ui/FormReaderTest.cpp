@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/ui/Buttons.h"
 
 using namespace vorlin;
 using namespace vorlin::ui;
@@ -198,7 +199,14 @@ TEST_F(FormReaderTest, BrokenDefinitionsNameTheLineAndWhatWasExpected)
         {"wrong component kind", "object f: TTestForm\n  object t: TTimer\n  end\n  object l: TLabel\n    FocusControl = t\n  end\nend", 5, "cannot be used for FocusControl"},
         {"duplicate name", "object f: TTestForm\n  object a: TLabel\n  end\n  object a: TButton\n  end\nend", 4, "already exists"},
         {"text after the end", "object f: TTestForm\nend\nend", 3, "expected the end of the definition"},
+        {"bad hex digit", "object f: TTestForm\n  object i: TImageList\n    Bitmap = {\n      0A0G\n    }\n  end\nend", 4,
+         "expected hexadecimal digits but found 'G'"},
+        {"odd hex digits", "object f: TTestForm\n  object i: TImageList\n    Bitmap = {\n      0A 0\n    }\n  end\nend", 3,
+         "even number of hexadecimal digits"},
+        {"open hex block", "object f: TTestForm\n  object i: TImageList\n    Bitmap = {\n      0A0B\n", 5,
+         "expected hexadecimal digits but found the end of the text"},
     };
+    RegisterPictureControls();
     for (const Case& c : cases) {
         auto* form = new TTestForm(App.get());
         try {
