@@ -7,6 +7,8 @@
 #include "skin/core/sControlPaint.h"
 #include "skin/core/sGraphUtils.h"
 
+#include <cstdlib>
+
 namespace vorlin::skin {
 
 using namespace win;
@@ -84,11 +86,17 @@ void PaintComboFace(Bitmap& bmp, const TsCommonData& data, const TsParentCacheIn
     if (m->IsMaskIndexValid(arrow)) {
         const TsMaskData& mask = m->Records().Masks[size_t(arrow)];
         const Rect cell = StateCellOf(mask, 0);
-        // On the button face the arrow takes the field's colour; on the bare
-        // field (a skin without "COMBOBTN") that would hide it, so it takes
-        // the text colour there.
-        const Color colour = buttonFace ? (face.Highlighted ? s->HotColor : s->Color)
-                                        : gfx::ColorToRGB(Color(face.Highlighted ? s->HotFontColor[0] : s->FontColor[0]));
+        // The arrow takes the field's colour or the text colour, whichever
+        // stands out more from what lies under it: on a dark button the
+        // field's light colour, on a light one (or the bare field of a skin
+        // without "COMBOBTN") the text colour.
+        const Color field = gfx::ColorToRGB(face.Highlighted ? s->HotColor : s->Color);
+        const Color text = gfx::ColorToRGB(Color(face.Highlighted ? s->HotFontColor[0] : s->FontColor[0]));
+        const Color under = bmp.GetPixel(button.Left + button.Width() / 2, button.Top + button.Height() / 2);
+        auto light = [](Color c) { return 299 * gfx::RedOf(c) + 587 * gfx::GreenOf(c) + 114 * gfx::BlueOf(c); };
+        const Color colour = buttonFace && std::abs(light(field) - light(under)) >= std::abs(light(text) - light(under))
+                                 ? field
+                                 : text;
         DrawSkinGlyph(bmp, {button.Left + (button.Width() - cell.Width()) / 2, button.Top + (button.Height() - cell.Height()) / 2},
                       state, mask, colour);
     }
