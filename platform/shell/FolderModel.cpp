@@ -228,6 +228,22 @@ bool IsFolder(const fs::path& item, bool archivesAsFolders)
     return fs::is_directory(item, error);
 }
 
+void ReadFromDisk(FolderItem& item)
+{
+    // One look at the entry gives kind, size and time (the entry's target
+    // for a link, as the file manager shows it).
+    struct stat info {};
+    const bool known = ::stat(item.Path.c_str(), &info) == 0;
+    item.Folder = known && S_ISDIR(info.st_mode);
+    item.Size = 0;
+    item.Modified.reset();
+    if (!item.Folder && known) {
+        item.Size = uintmax_t(info.st_size);
+        item.Modified = fs::file_time_type::clock::from_sys(std::chrono::system_clock::time_point(
+            std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+    }
+}
+
 std::string DisplayName(const FolderItem& item, ShowExtension show)
 {
     if (show != ShowExtension::seHide || item.Folder)
@@ -254,21 +270,11 @@ std::vector<FolderItem> ListFolder(const fs::path& folder, uint32_t types, std::
         item.CanRename = writable;
         if (item.Hidden && !(types & otHidden))
             continue;
-        // One look at the entry gives kind, size and time (the entry's
-        // target for a link, as the file manager shows it).
-        struct stat info {};
-        const bool known = ::stat(item.Path.c_str(), &info) == 0;
-        item.Folder = known && S_ISDIR(info.st_mode);
+        ReadFromDisk(item);
         if (!(types & (item.Folder ? otFolders : otNonFolders)))
             continue;
         if (!item.Folder && !MatchesMask(mask, item.Name))
             continue;
-        if (!item.Folder && known) {
-            item.Size = uintmax_t(info.st_size);
-            item.Modified = fs::file_time_type::clock::from_sys(
-                std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec)
-                                                      + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-        }
         items.push_back(std::move(item));
     }
     if (!sorted)

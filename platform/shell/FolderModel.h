@@ -69,6 +69,8 @@ struct FolderItem {
 // A ".zip" file counts as a folder only when archives are shown as folders
 // and the file system has it as one; otherwise the file system decides.
 bool IsFolder(const fs::path& item, bool archivesAsFolders);
+// Folder, size and time of the item's path as the file system has them now.
+void ReadFromDisk(FolderItem& item);
 // The name shown for an item: as it is (seSystem, seShow) or, for a file,
 // without its extension (seHide).
 std::string DisplayName(const FolderItem& item, ShowExtension show);

@@ -38,14 +38,25 @@ bool Within(const fs::path& path, const std::string& folder)
     return p.size() > folder.size() && p.compare(0, folder.size(), folder) == 0 && p[folder.size()] == '/';
 }
 
+std::string RunMediaFolder()
+{
+    const char* user = std::getenv("USER");
+    return std::string("/run/media/") + (user ? user : "");
+}
+
+// Where the mount points of interest lie.
+bool MayBeMountPoint(const fs::path& path)
+{
+    return Within(path, "/media") || Within(path, RunMediaFolder()) || Within(path, "/mnt") || path == "/mnt"
+           || path == "/home";
+}
+
 // The mount table's mount points of interest; "\040" and the like in a
 // mount point stand for the octal byte.
 std::vector<fs::path> MountPoints()
 {
     std::vector<fs::path> points;
     std::ifstream table("/proc/self/mounts");
-    const char* user = std::getenv("USER");
-    const std::string runMedia = std::string("/run/media/") + (user ? user : "");
     for (std::string line; std::getline(table, line);) {
         const size_t first = line.find(' ');
         if (first == std::string::npos)
@@ -62,9 +73,8 @@ std::vector<fs::path> MountPoints()
             }
         }
         const fs::path path(point);
-        if (Within(path, "/media") || Within(path, runMedia) || Within(path, "/mnt") || point == "/mnt" || point == "/home")
-            if (std::find(points.begin(), points.end(), path) == points.end())
-                points.push_back(path);
+        if (MayBeMountPoint(path) && std::find(points.begin(), points.end(), path) == points.end())
+            points.push_back(path);
     }
     return points;
 }
@@ -103,24 +113,17 @@ FolderItem ItemAt(const fs::path& path)
         return PlaceItem(Place::Drive, normal, "File System");
     if (normal == DesktopFolder())
         return PlaceItem(Place::DesktopFolder, normal, normal.filename().string());
-    for (const fs::path& point : MountPoints())
-        if (normal == point)
-            return PlaceItem(Place::Drive, normal, point.filename().string());
+    // The mount table is read only for paths where a drive can be.
+    if (MayBeMountPoint(normal))
+        for (const fs::path& point : MountPoints())
+            if (normal == point)
+                return PlaceItem(Place::Drive, normal, point.filename().string());
     FolderItem item;
     item.Path = normal;
     item.Name = normal.filename().string();
     item.Hidden = !item.Name.empty() && item.Name.front() == '.';
-    item.Folder = IsFolder(normal, true);
     item.CanRename = ::access(normal.parent_path().c_str(), W_OK) == 0;
-    std::error_code error;
-    if (!item.Folder) {
-        item.Size = fs::file_size(normal, error);
-        if (error)
-            item.Size = 0;
-        const fs::file_time_type written = fs::last_write_time(normal, error);
-        if (!error)
-            item.Modified = written;
-    }
+    ReadFromDisk(item);
     return item;
 }
 

@@ -171,6 +171,18 @@ void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
     dc.RestoreState(saved);
 }
 
+std::string DefaultMessageCaption(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Warning: return "Warning";
+    case MessageIcon::Error: return "Error";
+    case MessageIcon::Information: return "Information";
+    case MessageIcon::Question: return "Confirm";
+    case MessageIcon::None: break;
+    }
+    return Application ? Application->Title() : std::string();
+}
+
 void SetMessageBoxPresenter(MessageBoxPresenter presenter)
 {
     gPresenter = std::move(presenter);
@@ -184,16 +196,8 @@ void SetMessageBoxHook(std::function<int(const MessageBoxRequest&)> hook)
 int MessageBox(const std::string& text, const std::string& caption, uint32_t flags)
 {
     MessageBoxRequest request{caption, text, IconOf(flags), ButtonsFor(flags)};
-    // A box without a caption of its own is named by its kind.
-    if (request.Caption.empty()) {
-        switch (request.Icon) {
-        case MessageIcon::Warning: request.Caption = "Warning"; break;
-        case MessageIcon::Error: request.Caption = "Error"; break;
-        case MessageIcon::Information: request.Caption = "Information"; break;
-        case MessageIcon::Question: request.Caption = "Confirm"; break;
-        case MessageIcon::None: request.Caption = Application ? Application->Title() : std::string(); break;
-        }
-    }
+    if (request.Caption.empty())
+        request.Caption = DefaultMessageCaption(request.Icon);
     if (gHook)
         return gHook(request);
     if (!win::IsInitialized())

@@ -51,6 +51,34 @@ bool MatchesMask(const std::string& name, const std::string& masks)
     return masks.empty();
 }
 
+bool AcceptChosenFile(const TOpenDialog& dialog, bool save, fs::path& name)
+{
+    const uint32_t options = dialog.Options();
+    if (!name.has_extension() && !dialog.DefaultExt().empty())
+        name += "." + dialog.DefaultExt();
+    std::error_code ec;
+    const bool exists = fs::exists(name, ec);
+    if (save && (options & ofOverwritePrompt) && exists
+        && MessageBox(name.filename().string() + "\r\nFile exists. Overwrite?", "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if ((options & ofPathMustExist) && !fs::is_directory(name.parent_path(), ec)) {
+        MessageBox(name.parent_path().string() + "\r\nPath not found", "", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (exists)
+        return true;
+    if (options & ofCreatePrompt) {
+        if (MessageBox(name.string() + "\r\nFile not found. Create?", "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        std::ofstream create(name); // a file that cannot be made is refused just below
+    }
+    if ((options & ofFileMustExist) && !fs::exists(name, ec)) {
+        MessageBox(name.string() + "\r\nFile not found", "", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
 fs::path DocumentsFolder()
 {
     std::error_code ec;
@@ -345,28 +373,8 @@ private:
             fNameEdit->SetText("");
             return;
         }
-        if (!name.has_extension() && !fDialog.DefaultExt().empty())
-            name += "." + fDialog.DefaultExt();
-        bool exists = fs::exists(name, ec);
-        if (fSave && (options & ofOverwritePrompt) && exists
-            && MessageBox(name.filename().string() + "\r\nFile exists. Overwrite?", "Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (!AcceptChosenFile(fDialog, fSave, name))
             return;
-        if ((options & ofPathMustExist) && !fs::is_directory(name.parent_path(), ec)) {
-            MessageBox(name.parent_path().string() + "\r\nPath not found", "Warning", MB_OK | MB_ICONWARNING);
-            return;
-        }
-        if (!exists) {
-            if (options & ofCreatePrompt) {
-                if (MessageBox(name.string() + "\r\nFile not found. Create?", "Confirm", MB_YESNO | MB_ICONQUESTION)
-                    != IDYES)
-                    return;
-                std::ofstream create(name); // a file that cannot be made is refused just below
-            }
-            if ((options & ofFileMustExist) && !fs::exists(name, ec)) {
-                MessageBox(name.string() + "\r\nFile not found", "Warning", MB_OK | MB_ICONWARNING);
-                return;
-            }
-        }
         fResult = name.string();
         fResults = {fResult};
         SetModalResult(mrOk);

@@ -42,6 +42,12 @@ struct FilterEntry {
 std::vector<FilterEntry> ParseFilter(const std::string& filter);
 // Whether a file name matches a mask list, without regard to letter case.
 bool MatchesMask(const std::string& name, const std::string& masks);
+// The checks a typed name goes through before a dialog takes it: the
+// default extension added when it has none, then by the options the
+// overwrite question (save dialogs), "Path not found", the create question
+// and "File not found". False when the window is to stay open.
+class TOpenDialog;
+bool AcceptChosenFile(const TOpenDialog& dialog, bool save, std::filesystem::path& name);
 // The user's documents folder (XDG), else home: where dialogs start when
 // their initial folder is not there (a "C:\" of another system, say).
 std::filesystem::path DocumentsFolder();

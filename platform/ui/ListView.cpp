@@ -586,7 +586,7 @@ void TCustomListView::SetItemIndex(int index)
         MakeVisible(index);
 }
 
-int TCustomListView::_RowAt(gfx::Point p) const
+int TCustomListView::RowAt(gfx::Point p) const
 {
     Rect area = ItemsArea();
     if (!area.Contains(p))
@@ -875,7 +875,7 @@ void TCustomListView::WndProc(TMessage& m)
     case win::WM_GETDLGCODE: m.Result = DLGC_WANTARROWS; return;
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN: {
-        int row = _RowAt(win::PointFromLParam(m.LParam));
+        int row = RowAt(win::PointFromLParam(m.LParam));
         uint32_t keys = uint32_t(m.WParam) & (win::MK_CONTROL | win::MK_SHIFT);
         if (row >= 0 && fMultiSelect && keys && m.Msg == win::WM_LBUTTONDOWN)
             _ClickSelect(row, keys);
@@ -884,7 +884,7 @@ void TCustomListView::WndProc(TMessage& m)
         break;
     }
     case win::WM_LBUTTONDBLCLK: {
-        int row = _RowAt(win::PointFromLParam(m.LParam));
+        int row = RowAt(win::PointFromLParam(m.LParam));
         TWinControl::WndProc(m);
         if (row >= 0 && !fReadOnly)
             EditCaption(row);

@@ -168,6 +168,8 @@ protected:
     // gone by then): raises OnEdited.
     virtual void Edited(TListItem* item, std::string& text);
     gfx::Rect ItemsArea() const;
+    // The item under a client point, or -1.
+    int RowAt(gfx::Point p) const;
     void Notification(TComponent* component, Operation operation) override;
 
 private:
@@ -175,7 +177,6 @@ private:
     void _Select(int index);
     void _UpdateScrollBars();
     void _PlaceHeader();
-    int _RowAt(gfx::Point p) const;
     void _PaintRow(gfx::DeviceContext& dc, int index, const gfx::Rect& row);
     void _PaintCell(gfx::DeviceContext& dc, int index, const gfx::Rect& cell);
     bool _Grid() const { return fViewStyle == TViewStyle::vsIcon || fViewStyle == TViewStyle::vsSmallIcon; }

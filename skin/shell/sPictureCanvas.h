@@ -4,9 +4,12 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/ui/Buttons.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace vorlin::skin {
@@ -103,5 +106,29 @@ private:
     gfx::Bitmap fBitmap;
     float fScale;
 };
+
+// An image list of count pictures of size x size, each painted by paint
+// (its index given), their undrawn pixels transparent. Owned by no form:
+// such lists live as long as the program.
+inline ui::TImageList* MakePictureList(int32_t size, int count,
+                                       const std::function<void(TcvPictureCanvas&, int)>& paint)
+{
+    auto* list = new ui::TImageList(nullptr);
+    list->SetWidth(size);
+    list->SetHeight(size);
+    gfx::Bitmap strip(size * count, size);
+    gfx::DeviceContext to(&strip);
+    for (int k = 0; k < count; ++k) {
+        TcvPictureCanvas canvas(size);
+        paint(canvas, k);
+        const gfx::Bitmap picture = canvas.Reduced();
+        gfx::DeviceContext from(const_cast<gfx::Bitmap*>(&picture));
+        to.BitBlt({k * size, 0, (k + 1) * size, size}, from, {0, 0});
+    }
+    // The strip's bottom-left pixel is its transparent colour.
+    strip.SetPixel(0, size - 1, gfx::kKeyColor);
+    list->AddStrip(strip);
+    return list;
+}
 
 } // namespace vorlin::skin

@@ -61,6 +61,8 @@ int TcvShellFolder::ImageIndex() const
 
 void TcvShellFolder::LoadColumnDetails()
 {
+    if (fDetailsLoaded)
+        return;
     fDetails.clear();
     if (fItem.Folder) {
         fDetails = {"", "", ""};

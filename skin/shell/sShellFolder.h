@@ -31,7 +31,8 @@ public:
 
     // The detail columns' values after the name: size in bytes (none for
     // folders), type (the extension), modified (local time; none for
-    // folders). Asking before they were loaded is an error of the caller.
+    // folders). Loaded once (again after a rename); asking before they were
+    // loaded is an error of the caller.
     void LoadColumnDetails();
     const std::vector<std::string>& Details() const;
 

@@ -14,7 +14,6 @@ using gfx::Color;
 using gfx::MakeColor;
 using shell::IconKind;
 using Canvas = TcvPictureCanvas;
-constexpr Color kKey = gfx::kKeyColor;
 
 constexpr Color kOutline = MakeColor(96, 104, 116);
 
@@ -130,27 +129,6 @@ void Paint(Canvas& c, IconKind kind)
     }
 }
 
-ui::TImageList* MakeList(int32_t size)
-{
-    // Owned by no form: the lists live as long as the program.
-    auto* list = new ui::TImageList(nullptr);
-    list->SetWidth(size);
-    list->SetHeight(size);
-    gfx::Bitmap strip(size * shell::kIconKindCount, size);
-    gfx::DeviceContext to(&strip);
-    for (int k = 0; k < shell::kIconKindCount; ++k) {
-        Canvas canvas(size);
-        Paint(canvas, IconKind(k));
-        const gfx::Bitmap icon = canvas.Reduced();
-        gfx::DeviceContext from(const_cast<gfx::Bitmap*>(&icon));
-        to.BitBlt({k * size, 0, (k + 1) * size, size}, from, {0, 0});
-    }
-    // The strip's bottom-left pixel is its transparent colour.
-    strip.SetPixel(0, size - 1, kKey);
-    list->AddStrip(strip);
-    return list;
-}
-
 } // namespace
 
 ui::TImageList* ShellImages(bool large)
@@ -159,7 +137,8 @@ ui::TImageList* ShellImages(bool large)
     static ui::TImageList* big = nullptr;
     ui::TImageList*& list = large ? big : small;
     if (!list)
-        list = MakeList(large ? 32 : 16);
+        list = MakePictureList(large ? 32 : 16, shell::kIconKindCount,
+                               [](Canvas& canvas, int kind) { Paint(canvas, IconKind(kind)); });
     return list;
 }
 

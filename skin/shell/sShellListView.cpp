@@ -398,21 +398,11 @@ bool TsShellListView::HandleKey(uint32_t key, uint32_t shift)
     return TsListView::HandleKey(key, shift);
 }
 
-int TsShellListView::_RowAt(gfx::Point p) const
-{
-    const int first = TopIndex();
-    const int last = std::min(ItemCount(), first + (VisibleRowCount() + 1) * PerLine());
-    for (int i = first; i < last; ++i)
-        if (ItemRect(i).Contains(p))
-            return i;
-    return -1;
-}
-
 void TsShellListView::WndProc(TMessage& m)
 {
     if (m.Msg == win::WM_LBUTTONDBLCLK) {
         // A double click opens rather than renames.
-        const int row = _RowAt(win::PointFromLParam(m.LParam));
+        const int row = RowAt(win::PointFromLParam(m.LParam));
         DblClick();
         if (row >= 0 && fAutoNavigate && !DoubleClickOnly())
             OpenItem(row);

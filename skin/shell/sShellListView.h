@@ -98,7 +98,6 @@ private:
     void _MakeColumns();
     void _StartWatching();
     void _ChangedOnDisk();
-    int _RowAt(gfx::Point p) const;
 
     std::string fRoot = "rfDesktop";
     uint32_t fObjectTypes = otFolders | otNonFolders;

@@ -8,8 +8,6 @@
 #include "skin/shell/sPictureCanvas.h"
 #include "skin/windows/sSkinProvider.h"
 
-#include <fstream>
-
 namespace vorlin::skin {
 
 using namespace vorlin::ui;
@@ -48,41 +46,29 @@ std::string MenuText(const std::string& text)
 // The tool buttons' glyphs: back, up, new folder, view style.
 TImageList* ToolGlyphs()
 {
-    static TImageList* list = [] {
-        auto* images = new TImageList(nullptr);
-        // A mid blue reads on dark and light skins alike.
+    // A mid blue reads on dark and light skins alike.
+    static TImageList* list = MakePictureList(16, 4, [](TcvPictureCanvas& c, int k) {
         const gfx::Color ink = gfx::MakeColor(60, 140, 225), folder = gfx::MakeColor(238, 186, 72);
-        gfx::Bitmap strip(64, 16);
-        gfx::DeviceContext to(&strip);
-        for (int k = 0; k < 4; ++k) {
-            TcvPictureCanvas c(16);
-            switch (k) {
-            case 0:
-                c.Polygon({{2, 8}, {8, 2.5f}, {8, 5.5f}, {14, 5.5f}, {14, 10.5f}, {8, 10.5f}, {8, 13.5f}}, ink, ink);
-                break;
-            case 1:
-                c.Polygon({{8, 2}, {13.5f, 8}, {10.5f, 8}, {10.5f, 14}, {5.5f, 14}, {5.5f, 8}, {2.5f, 8}}, ink, ink);
-                break;
-            case 2:
-                c.Polygon({{1, 5}, {5, 5}, {6.5f, 6.5f}, {13, 6.5f}, {13, 14}, {1, 14}}, folder, gfx::MakeColor(214, 150, 40), 5, 14);
-                c.Rect(11, 1, 12.5f, 7, gfx::MakeColor(60, 160, 80));
-                c.Rect(8.75f, 3.25f, 14.75f, 4.75f, gfx::MakeColor(60, 160, 80));
-                break;
-            default:
-                for (int row = 0; row < 3; ++row) {
-                    c.Rect(2, 2.5f + float(row) * 4, 5, 5.5f + float(row) * 4, ink);
-                    c.Rect(6.5f, 3.25f + float(row) * 4, 14, 4.75f + float(row) * 4, ink);
-                }
-                break;
+        switch (k) {
+        case 0:
+            c.Polygon({{2, 8}, {8, 2.5f}, {8, 5.5f}, {14, 5.5f}, {14, 10.5f}, {8, 10.5f}, {8, 13.5f}}, ink, ink);
+            break;
+        case 1:
+            c.Polygon({{8, 2}, {13.5f, 8}, {10.5f, 8}, {10.5f, 14}, {5.5f, 14}, {5.5f, 8}, {2.5f, 8}}, ink, ink);
+            break;
+        case 2:
+            c.Polygon({{1, 5}, {5, 5}, {6.5f, 6.5f}, {13, 6.5f}, {13, 14}, {1, 14}}, folder, gfx::MakeColor(214, 150, 40), 5, 14);
+            c.Rect(11, 1, 12.5f, 7, gfx::MakeColor(60, 160, 80));
+            c.Rect(8.75f, 3.25f, 14.75f, 4.75f, gfx::MakeColor(60, 160, 80));
+            break;
+        default:
+            for (int row = 0; row < 3; ++row) {
+                c.Rect(2, 2.5f + float(row) * 4, 5, 5.5f + float(row) * 4, ink);
+                c.Rect(6.5f, 3.25f + float(row) * 4, 14, 4.75f + float(row) * 4, ink);
             }
-            const gfx::Bitmap glyph = c.Reduced();
-            gfx::DeviceContext from(const_cast<gfx::Bitmap*>(&glyph));
-            to.BitBlt({k * 16, 0, (k + 1) * 16, 16}, from, {0, 0});
+            break;
         }
-        strip.SetPixel(0, 15, gfx::kKeyColor);
-        images->AddStrip(strip);
-        return images;
-    }();
+    });
     return list;
 }
 
@@ -428,7 +414,6 @@ void TsOpenDialogForm::_TypeChanged()
 
 void TsOpenDialogForm::AcceptClick()
 {
-    const uint32_t options = fDialog.Options();
     if (FileListView->Editor()) {
         const bool watching = FileListView->AutoRefresh();
         FileListView->SetAutoRefresh(false);
@@ -475,26 +460,8 @@ void TsOpenDialogForm::AcceptClick()
         _Accept(names.back(), names);
         return;
     }
-    if (!name.has_extension() && !fDialog.DefaultExt().empty())
-        name += "." + fDialog.DefaultExt();
-    const bool exists = fs::exists(name, ec);
-    if (fSave && (options & ofOverwritePrompt) && exists && !AskYesNo(name.filename().string() + "\r\nFile exists. Overwrite?"))
+    if (!AcceptChosenFile(fDialog, fSave, name))
         return;
-    if ((options & ofPathMustExist) && !fs::is_directory(name.parent_path(), ec)) {
-        ShowWarning(name.parent_path().string() + "\r\nPath not found");
-        return;
-    }
-    if (!exists) {
-        if (options & ofCreatePrompt) {
-            if (!AskYesNo(name.string() + "\r\nFile not found. Create?"))
-                return;
-            std::ofstream create(name); // one that cannot be made is refused just below
-        }
-        if ((options & ofFileMustExist) && !fs::exists(name, ec)) {
-            ShowWarning(name.string() + "\r\nFile not found");
-            return;
-        }
-    }
     _Accept(name.string(), {name.string()});
 }
 

@@ -43,18 +43,6 @@ MessageIcon IconFor(TMsgDlgType type)
     return MessageIcon::None;
 }
 
-std::string CaptionFor(TMsgDlgType type)
-{
-    switch (type) {
-    case TMsgDlgType::mtWarning: return "Warning";
-    case TMsgDlgType::mtError: return "Error";
-    case TMsgDlgType::mtInformation: return "Information";
-    case TMsgDlgType::mtConfirmation: return "Confirm";
-    case TMsgDlgType::mtCustom: break;
-    }
-    return Application ? Application->Title() : std::string();
-}
-
 // The icon, a graphic control over the form's skinned background.
 class TMessageImage : public TGraphicControl {
 public:
@@ -127,7 +115,7 @@ TsMessageForm* CreateMessageDialog(const std::string& caption, const std::string
     form->SetBorderStyle(TBorderStyle::bsDialog);
     form->SetBorderIcons(biSystemMenu);
     form->SetPosition(TPosition::poScreenCenter);
-    form->SetCaption(caption.empty() ? CaptionFor(type) : caption);
+    form->SetCaption(caption.empty() ? DefaultMessageCaption(IconFor(type)) : caption);
     auto* provider = new TsSkinProvider(form);
     provider->SkinData()->SetSkinSection("DIALOG");
     provider->SetMakeSkinMenu(false);
