@@ -1,8 +1,19 @@
 # Shared by the smoke tests: starts Xvfb on a free display and cleans up.
-# Source it; it sets DISPLAY, $work and the fail/track helpers.
+# Source it; it sets DISPLAY, $work and the fail/track helpers. When a test
+# fails and VORLIN_ARTEFACTS names a folder, the screen as it was and the
+# logs of the session are kept there to be looked at.
 work=$(mktemp -d)
 pids=()
+keep_failure() {
+  [ -n "${VORLIN_ARTEFACTS:-}" ] || return 0
+  mkdir -p "$VORLIN_ARTEFACTS"
+  import -window root "$VORLIN_ARTEFACTS/failure.png" 2>/dev/null || true
+  cp "$work"/*.log "$VORLIN_ARTEFACTS/" 2>/dev/null || true
+  echo "smoke: the screen and logs at the failure are in $VORLIN_ARTEFACTS" >&2
+}
 cleanup() {
+  local status=$?
+  [ "$status" = 0 ] || keep_failure
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   rm -rf "$work"
 }

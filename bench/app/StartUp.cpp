@@ -1,9 +1,11 @@
 // Start-up to the main window painted with the base listed, on the real
 // display: what the program does before its message loop, then one round
-// of messages (painting, presenting) and out. Compared with the bare SDL2
-// program by bench/app/start_up.sh.
+// of messages (painting, presenting), the signal that the first frame is on
+// screen, and out. Compared with the bare SDL2 program by
+// bench/app/start_up.sh.
 // Usage: bench_app_start_up FOLDER-WITH-DB.MDB
 #include "app/uMain.h"
+#include "bench/common/PresentedSignal.h"
 #include "platform/display/Display.h"
 
 #include <cstdio>
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
         application.AddForm(form);
         form->Show();
         application.ProcessMessages();
+        SignalFirstPresent();
         listed = form->lvRecievers->Items().Count();
     }
     win::Shutdown();

@@ -1,5 +1,7 @@
 // The reference for start-up: a bare SDL2 program that opens a window of the
 // same size, fills it and presents it, with the same software surface.
+#include "bench/common/PresentedSignal.h"
+
 #include <SDL.h>
 
 // Usage: bench_bare_first_frame [WIDTH HEIGHT]  (859 x 615 unless given)
@@ -13,6 +15,7 @@ int main(int argc, char** argv)
     SDL_Surface* s = SDL_GetWindowSurface(w);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 212, 208, 200));
     SDL_UpdateWindowSurface(w);
+    SignalFirstPresent();
     SDL_DestroyWindow(w);
     SDL_Quit();
     return 0;

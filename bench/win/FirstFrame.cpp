@@ -1,6 +1,7 @@
 // Start-up to the first presented window, on the real display: creates a
 // 853x590 client window with the window system, paints it, presents it and
 // exits. Compared with BareFirstFrame by bench/win/first_frame.sh.
+#include "bench/common/PresentedSignal.h"
 #include "platform/win/Window.h"
 
 #include <cstdio>
@@ -25,6 +26,7 @@ int main()
     ShowWindow(w, SW_SHOW);
     UpdateWindow(w);
     PresentAll();
+    SignalFirstPresent();
     Shutdown();
     return 0;
 }

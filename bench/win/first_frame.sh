@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Time from process start to the first presented window: the window system
-# against a bare SDL2 program, each run N times on an Xvfb display (or the
-# current DISPLAY when VORLIN_BENCH_DISPLAY=current). Usage: first_frame.sh DIR [N]
+# against a bare SDL2 program, run in turn N times on an Xvfb display (or the
+# current DISPLAY when VORLIN_BENCH_DISPLAY=current), medians; exit is not
+# counted. Usage: first_frame.sh BENCH-DIR [N]
 set -euo pipefail
-dir=$1
-runs=${2:-30}
+bench=$1
+runs=${2:-40}
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 xvfb=0
@@ -15,15 +16,7 @@ if [ "${VORLIN_BENCH_DISPLAY:-}" != current ]; then
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"
 fi
-measure() { # program -> mean milliseconds over the runs
-  "$1" >/dev/null 2>&1 # warm the file cache
-  local start end
-  start=$(date +%s%N)
-  for _ in $(seq "$runs"); do "$1" >/dev/null 2>&1; done
-  end=$(date +%s%N)
-  awk -v s="$start" -v e="$end" -v n="$runs" 'BEGIN { printf "%.2f", (e - s) / 1e6 / n }'
-}
-ours=$(measure "$dir/bench_first_frame")
-bare=$(measure "$dir/bench_bare_first_frame")
+{ read -r ours; read -r bare; } < <("$bench/common/bench_time_to_present" "$runs" -- "$bench/win/bench_first_frame" \
+  -- "$bench/win/bench_bare_first_frame")
 ratio=$(awk -v a="$ours" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')
 echo "first presented window: window system ${ours} ms, bare SDL2 ${bare} ms, ratio ${ratio}"

@@ -1,8 +1,10 @@
 #include "platform/shell/FileTypes.h"
 
+#include <dlfcn.h>
 #include <gio/gio.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 
@@ -59,19 +61,52 @@ std::string LowerExtension(const std::string& name)
     return extension;
 }
 
+// GIO is opened when the first file type is asked for: loading it with its
+// dependencies at start costs the program a noticeable part of its start-up,
+// and only the file browser needs it.
+struct Gio {
+    decltype(&g_content_type_guess) Guess = nullptr;
+    decltype(&g_content_type_get_mime_type) MimeType = nullptr;
+    decltype(&g_free) Free = nullptr;
+};
+
+const Gio& LoadedGio()
+{
+    static Gio gio;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        Gio found;
+        if (library) {
+            found.Guess = reinterpret_cast<decltype(found.Guess)>(dlsym(library, "g_content_type_guess"));
+            found.MimeType = reinterpret_cast<decltype(found.MimeType)>(dlsym(library, "g_content_type_get_mime_type"));
+            found.Free = reinterpret_cast<decltype(found.Free)>(dlsym(library, "g_free"));
+        }
+        if (found.Guess && found.MimeType && found.Free)
+            gio = found;
+        else
+            std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n",
+                         library ? "a function is missing" : dlerror());
+    });
+    return gio;
+}
+
 } // namespace
 
 std::string MimeTypeOf(const std::string& name)
 {
-    gboolean uncertain = false;
-    gchar* type = g_content_type_guess(name.c_str(), nullptr, 0, &uncertain);
     std::string mime = "application/octet-stream";
+    const Gio& gio = LoadedGio();
+    if (!gio.Guess)
+        return mime;
+    gboolean uncertain = false;
+    gchar* type = gio.Guess(name.c_str(), nullptr, 0, &uncertain);
     if (type) {
-        if (gchar* asMime = g_content_type_get_mime_type(type)) {
+        if (gchar* asMime = gio.MimeType(type)) {
             mime = asMime;
-            g_free(asMime);
+            gio.Free(asMime);
         }
-        g_free(type);
+        gio.Free(type);
     }
     return mime;
 }

@@ -598,9 +598,14 @@ private:
     std::vector<TComponent*> fLoaded;
 };
 
-std::map<std::string, std::string>& Definitions()
+struct StoredDefinition {
+    std::string Owned; // empty for text that lives as long as the program
+    std::string_view Text;
+};
+
+std::map<std::string, StoredDefinition>& Definitions()
 {
-    static std::map<std::string, std::string> definitions;
+    static std::map<std::string, StoredDefinition> definitions;
     return definitions;
 }
 
@@ -617,13 +622,20 @@ void ReadComponent(TComponent& root, std::string_view definition)
 
 void RegisterDefinition(const std::string& name, std::string_view text)
 {
-    Definitions()[name] = std::string(text);
+    StoredDefinition& stored = Definitions()[name];
+    stored.Owned = std::string(text);
+    stored.Text = stored.Owned;
+}
+
+void RegisterStaticDefinition(const std::string& name, std::string_view text)
+{
+    Definitions()[name] = {{}, text};
 }
 
 std::string_view FindDefinition(const std::string& name)
 {
     auto it = Definitions().find(name);
-    return it == Definitions().end() ? std::string_view() : std::string_view(it->second);
+    return it == Definitions().end() ? std::string_view() : it->second.Text;
 }
 
 } // namespace vorlin::ui

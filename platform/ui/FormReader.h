@@ -42,8 +42,11 @@ private:
 // events are bound after reading; then every component is told Loaded.
 void ReadComponent(TComponent& root, std::string_view definition);
 
-// Definitions embedded in the program, by name (see resources/).
+// Definitions embedded in the program, by name (see resources/). A static
+// definition's text lives as long as the program and is not copied (the
+// main window's is half a megabyte, read once at start).
 void RegisterDefinition(const std::string& name, std::string_view text);
+void RegisterStaticDefinition(const std::string& name, std::string_view text);
 std::string_view FindDefinition(const std::string& name);
 
 } // namespace vorlin::ui

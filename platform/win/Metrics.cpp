@@ -7,12 +7,14 @@ using namespace detail;
 
 int32_t GetSystemMetrics(int32_t index)
 {
+    // The screen's measures cost the display a round trip: asked only by the
+    // metrics made of them.
     Manager* m = Current();
-    Rect screen = m ? m->Screen().ScreenBounds() : Rect{0, 0, 1280, 1024};
-    Rect work = m ? m->Screen().WorkArea() : screen;
+    auto screen = [m] { return m ? m->Screen().ScreenBounds() : Rect{0, 0, 1280, 1024}; };
+    auto work = [m, &screen] { return m ? m->Screen().WorkArea() : screen(); };
     switch (index) {
-    case SM_CXSCREEN: return screen.Width();
-    case SM_CYSCREEN: return screen.Height();
+    case SM_CXSCREEN: return screen().Width();
+    case SM_CYSCREEN: return screen().Height();
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
     case SM_CYVSCROLL:
@@ -46,12 +48,12 @@ int32_t GetSystemMetrics(int32_t index)
     case SM_CXMINTRACK: return 112;
     case SM_CYMIN:
     case SM_CYMINTRACK: return 27;
-    case SM_CXMAXTRACK: return screen.Width() + 12;
-    case SM_CYMAXTRACK: return screen.Height() + 12;
-    case SM_CXMAXIMIZED: return work.Width() + 8;
-    case SM_CYMAXIMIZED: return work.Height() + 8;
-    case SM_CXFULLSCREEN: return work.Width();
-    case SM_CYFULLSCREEN: return work.Height() - 19;
+    case SM_CXMAXTRACK: return screen().Width() + 12;
+    case SM_CYMAXTRACK: return screen().Height() + 12;
+    case SM_CXMAXIMIZED: return work().Width() + 8;
+    case SM_CYMAXIMIZED: return work().Height() + 8;
+    case SM_CXFULLSCREEN: return work().Width();
+    case SM_CYFULLSCREEN: return work().Height() - 19;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
