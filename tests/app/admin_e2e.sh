@@ -16,6 +16,7 @@ count_before=$("$ctl" --db "$base" search | wc -l)
 
 run_window /admin
 shoot
+band=$(colour_at $((X + 100)) $((Y + 8)))
 find_client "$X" "$Y" || fail "no client area found"
 # The sanitizer build on a busy machine needs time between steps.
 at() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; sleep 0.5; }
@@ -48,7 +49,7 @@ code_field
 xdotool type --delay 20 "E2E code"
 button 8
 
-# "Создать обновление" writes the journal through the save dialog. A click
+# "Создать обновление" writes the journal through the (skinned) save dialog. A click
 # that a loaded machine lost is given once more before giving up.
 open_with() { # x y title-test...
   local x=$1 y=$2; shift 2
@@ -60,6 +61,7 @@ open_with() { # x y title-test...
 }
 open_with $((576 + 8 + 60)) $((8 + 232 + 16)) wait_for_title 'Сохранить обновление' || fail "the save dialog did not appear"
 sleep 0.3
+dialog_in_skin "$(wait_for_title 'Сохранить обновление')" "$band"
 xdotool type --delay 10 "$work/e2e"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$work/e2e.dbu" ] && break; sleep 0.1; done

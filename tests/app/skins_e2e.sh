@@ -26,9 +26,6 @@ keep() { # name: the screen into the artefacts folder and $work/shot.png
   shoot
   cp "$work/shot.png" "$artefacts/$((n += 1))-$1.png"
 }
-colour_at() { # x y -> the screen's colour there, as hex
-  convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
-}
 region_differs() { # a b x y w h -> pixels that differ there between two kept shots
   convert "$artefacts/$1" -crop "$5x$6+$3+$4" +repage "$work/a.png"
   convert "$artefacts/$2" -crop "$5x$6+$3+$4" +repage "$work/b.png"

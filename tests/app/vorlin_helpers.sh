@@ -17,6 +17,28 @@ count_text() {
     -format '%[fx:round(mean*w*h)]' info:
 }
 shoot() { import -window root "$work/shot.png"; }
+colour_at() { # x y -> the last screenshot's colour there, as hex
+  convert "$work/shot.png" -crop "1x1+$1+$2" +repage -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1
+}
+# Two colours within 8 levels in each channel (a band drawn alike).
+alike() {
+  local i d
+  for i in 1 3 5; do
+    d=$((16#${1:$i:2} - 16#${2:$i:2}))
+    [ "${d#-}" -le 8 ] || return 1
+  done
+}
+# A dialog window (its id) wears the skin when its caption band has the
+# colour of the main window's band (taken from an earlier screenshot, at
+# the same distance from the left) rather than a plain caption's.
+dialog_in_skin() { # dialog-id main-band-colour
+  local DX DY
+  eval "$(xdotool getwindowgeometry --shell "$1" | sed -n 's/^\([XY]\)=/D\1=/p')"
+  shoot
+  local got
+  got=$(colour_at $((DX + 100)) $((DY + 8)))
+  alike "$got" "$2" || fail "the dialog's caption band is $got, not the skin's $2 of the main window"
+}
 # The client area's top left on screen, from the frame's measures (a fixed
 # dialog frame of 3 pixels, a caption of 19), checked against the picture:
 # the caption band ends on the row above and the client's surface colour

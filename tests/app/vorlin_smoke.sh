@@ -49,6 +49,7 @@ export VORLIN_UPDATE_HOST=http://127.0.0.1:$port
 run_window
 [ "$X" -eq $(((1024 - WIDTH) / 2)) ] || fail "the window is at x $X, not centred"
 shoot
+band=$(colour_at $((X + 100)) $((Y + 8)))
 find_client "$X" "$Y" || fail "no client area found"
 label_x=$((client_x + 16)) label_y=$((client_y + 312))
 [ "$(count_text $label_x $label_y 545 105)" -eq 0 ] || fail "the code display is not empty at start"
@@ -61,12 +62,14 @@ shoot
 text=$(count_text $label_x $label_y 545 105)
 [ "$text" -gt 200 ] || fail "the code display is still empty ($text light pixels)"
 
-# Manual Update: the open dialog takes a typed file name; a statement box and the summary follow.
+# Manual Update: the open dialog (the skinned one) takes a typed file name;
+# a statement box and the summary follow.
 printf "<update_list>\r\n<rec id='0' op='add'>\r\n<reciever>Manual Smoke 1</reciever>\r\n<code>From a file</code>\r\n</rec>\r\n</update_list>\r\n" \
   >"$work/manual.dbu"
 xdotool mousemove $((client_x + 368 + 48)) $((client_y + 560 + 12)) click 1
-wait_for_window '^Open$' >/dev/null || fail "Manual Update did not open the open dialog"
+dialog=$(wait_for_window '^Open$') || fail "Manual Update did not open the open dialog"
 sleep 0.3
+dialog_in_skin "$dialog" "$band"
 xdotool type --delay 10 "$work/manual.dbu"
 xdotool key Return
 answer_boxes 2
