@@ -80,8 +80,16 @@ public:
     virtual void SetNativeTitle(NativeId id, const std::string& title) = 0;
     // The window's shape in window coordinates; null gives back the rectangle.
     virtual void SetNativeShape(NativeId id, const gfx::Region* shape) = 0;
-    // Copies the dirty part of a window's frame buffer to the screen.
+    // Copies the dirty part of a window's frame buffer to the screen (only
+    // puts it there when the frame is drawn in pixels the display lent).
     virtual void Present(NativeId id, const gfx::Bitmap& frame, const gfx::Region& dirty) = 0;
+    // The pixels of a window's own surface at its present size (top-down,
+    // blue-green-red-unused), lent for the window system to draw the
+    // window's frame in place: no second buffer, no copy when presenting.
+    // Null when the display does not lend them. They stay the window's while
+    // LentPixelsValid says so; a later call for the window ends the lending.
+    virtual uint8_t* LendPixels(NativeId, int32_t /*width*/, int32_t /*height*/, size_t& /*rowBytes*/) { return nullptr; }
+    virtual bool LentPixelsValid(NativeId, const uint8_t* /*pixels*/) { return false; }
 
     virtual void SetCursorShape(CursorShape shape) = 0;
     // While captured, the mouse keeps reporting outside the windows.

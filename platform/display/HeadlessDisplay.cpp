@@ -25,6 +25,37 @@ NativeId HeadlessDisplay::CreateNativeWindow(const gfx::Rect& screenRect, Window
 void HeadlessDisplay::DestroyNativeWindow(NativeId id)
 {
     fWindows.erase(id);
+    fSurfaces.erase(id);
+}
+
+uint8_t* HeadlessDisplay::LendPixels(NativeId id, int32_t width, int32_t height, size_t& rowBytes)
+{
+    fSurfaces.erase(id);
+    if (!fLends || !fWindows.count(id) || width <= 0 || height <= 0)
+        return nullptr;
+    rowBytes = size_t(width) * 4 + 16;
+    Surface& surface = fSurfaces[id];
+    surface.Pixels.assign(rowBytes * size_t(height), 0);
+    surface.Valid = true;
+    return surface.Pixels.data();
+}
+
+bool HeadlessDisplay::LentPixelsValid(NativeId id, const uint8_t* pixels)
+{
+    auto it = fSurfaces.find(id);
+    return it != fSurfaces.end() && it->second.Valid && it->second.Pixels.data() == pixels;
+}
+
+void HeadlessDisplay::MakeLentPixelsStale(NativeId id)
+{
+    if (auto it = fSurfaces.find(id); it != fSurfaces.end())
+        it->second.Valid = false;
+}
+
+const uint8_t* HeadlessDisplay::LentPixels(NativeId id) const
+{
+    auto it = fSurfaces.find(id);
+    return it == fSurfaces.end() ? nullptr : it->second.Pixels.data();
 }
 
 void HeadlessDisplay::SetNativeRect(NativeId id, const gfx::Rect& screenRect)
@@ -68,6 +99,14 @@ void HeadlessDisplay::Present(NativeId id, const gfx::Bitmap& frame, const gfx::
     auto it = fWindows.find(id);
     if (it == fWindows.end())
         return;
+    if (auto lent = fSurfaces.find(id); lent != fSurfaces.end()) {
+        // Stale pixels reach no screen (a real display refuses them); from a
+        // frame of its own the window's surface is made anew.
+        if (lent->second.Pixels.data() == frame.Row0() && !lent->second.Valid)
+            return;
+        if (lent->second.Pixels.data() != frame.Row0())
+            fSurfaces.erase(lent);
+    }
     NativeWindow& w = it->second;
     if (w.Presented.Width() != frame.Width() || w.Presented.Height() != frame.Height()
         || w.Presented.Format() != frame.Format()) {

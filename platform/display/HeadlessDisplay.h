@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace vorlin::display {
 
@@ -35,6 +36,15 @@ public:
     // Told of every frame that reaches the "screen", after it has.
     std::function<void(NativeId id, const NativeWindow& window)> OnPresent;
     size_t NativeCount() const { return fWindows.size(); }
+    // Lending of window pixels, as a real display's surfaces (off unless
+    // asked for): a window's surface is made anew, and the old one freed,
+    // each time its pixels are lent or it is presented from a frame of its
+    // own; a surface made stale (as a resize from outside makes it) keeps
+    // its memory until then. Rows are padded past the width, as a real
+    // surface's may be.
+    void SetLendsPixels(bool lends) { fLends = lends; }
+    void MakeLentPixelsStale(NativeId id);
+    const uint8_t* LentPixels(NativeId id) const;
     CursorShape Cursor() const { return fCursor; }
     bool MouseCaptured() const { return fCaptured; }
 
@@ -51,6 +61,8 @@ public:
     void SetNativeTitle(NativeId id, const std::string& title) override;
     void SetNativeShape(NativeId id, const gfx::Region* shape) override;
     void Present(NativeId id, const gfx::Bitmap& frame, const gfx::Region& dirty) override;
+    uint8_t* LendPixels(NativeId id, int32_t width, int32_t height, size_t& rowBytes) override;
+    bool LentPixelsValid(NativeId id, const uint8_t* pixels) override;
     void SetCursorShape(CursorShape shape) override { fCursor = shape; }
     void CaptureMouse(bool capture) override { fCaptured = capture; }
     gfx::Point CursorPosition() const override { return fCursorPosition; }
@@ -65,6 +77,12 @@ private:
     uint64_t fNow = 1000;
     NativeId fNextId = 1;
     std::map<NativeId, NativeWindow> fWindows;
+    struct Surface {
+        std::vector<uint8_t> Pixels;
+        bool Valid = false;
+    };
+    std::map<NativeId, Surface> fSurfaces;
+    bool fLends = false;
     std::deque<Event> fEvents;
     std::function<bool()> fIdle;
     CursorShape fCursor = CursorShape::Arrow;

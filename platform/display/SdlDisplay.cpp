@@ -90,6 +90,14 @@ uint32_t ToModifiers(uint16_t mod)
     return out;
 }
 
+// A surface laid out as the window system's frames are: four bytes per
+// pixel, blue, green, red and one unused.
+bool FrameLayout(const SDL_Surface& surface)
+{
+    return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0x00FF0000
+           && surface.format->Gmask == 0x0000FF00 && surface.format->Bmask == 0x000000FF;
+}
+
 class SdlDisplay : public Display {
 public:
     SdlDisplay()
@@ -173,6 +181,7 @@ public:
 
     void DestroyNativeWindow(NativeId id) override
     {
+        fLent.erase(id);
         if (SDL_Window* w = Find(id)) {
             SDL_DestroyWindow(w);
             fWindows.erase(id);
@@ -183,7 +192,12 @@ public:
     {
         if (SDL_Window* w = Find(id)) {
             SDL_SetWindowPosition(w, r.Left, r.Top);
-            SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
+            // Sized only when the size changes: a new size renews the
+            // window's surface (and ends any lending of its pixels).
+            int width = 0, height = 0;
+            SDL_GetWindowSize(w, &width, &height);
+            if (width != std::max(1, r.Width()) || height != std::max(1, r.Height()))
+                SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
         }
     }
 
@@ -231,11 +245,58 @@ public:
             ApplyWindowShape(w, shape);
     }
 
+    uint8_t* LendPixels(NativeId id, int32_t width, int32_t height, size_t& rowBytes) override
+    {
+        fLent.erase(id);
+        SDL_Window* w = Find(id);
+        if (!w)
+            return nullptr;
+        int shownWidth = 0, shownHeight = 0;
+        SDL_GetWindowSize(w, &shownWidth, &shownHeight);
+        if (shownWidth != width || shownHeight != height)
+            return nullptr;
+        SDL_Surface* surface = SDL_GetWindowSurface(w);
+        if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) || !FrameLayout(*surface))
+            return nullptr;
+        auto* pixels = static_cast<uint8_t*>(surface->pixels);
+        rowBytes = size_t(surface->pitch);
+        fLent[id] = {pixels, width, height, true};
+        return pixels;
+    }
+
+    // SDL keeps a window's surface until it is asked for the surface again
+    // after the window's size changed (by us or from outside): until then
+    // the lent pixels stay in place, and the window system takes its frame
+    // back from them as soon as this says no.
+    bool LentPixelsValid(NativeId id, const uint8_t* pixels) override
+    {
+        auto it = fLent.find(id);
+        SDL_Window* w = Find(id);
+        if (it == fLent.end() || !w || it->second.Pixels != pixels || !it->second.Valid)
+            return false;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(w, &width, &height);
+        return width == it->second.Width && height == it->second.Height;
+    }
+
     void Present(NativeId id, const gfx::Bitmap& frame, const gfx::Region& dirty) override
     {
         SDL_Window* w = Find(id);
         if (!w || frame.IsEmpty())
             return;
+        // Many small pieces cost more in round trips than one larger copy.
+        std::vector<gfx::Rect> pieces = dirty.Rects().size() > 4 ? std::vector<gfx::Rect>{dirty.Bounds()} : dirty.Rects();
+        if (auto lent = fLent.find(id); lent != fLent.end() && lent->second.Pixels == frame.Row0()) {
+            std::vector<SDL_Rect> rects;
+            for (const gfx::Rect& d : pieces)
+                if (gfx::Rect r = d.Intersected(frame.Bounds()); !r.IsEmpty())
+                    rects.push_back({r.Left, r.Top, r.Width(), r.Height()});
+            if (!rects.empty() && SDL_UpdateWindowSurfaceRects(w, rects.data(), int(rects.size())) != 0)
+                lent->second.Valid = false; // the surface went stale: the frame is to be taken back
+            return;
+        }
+        // The frame has pixels of its own: whatever was lent is over.
+        fLent.erase(id);
         SDL_Surface* surface = SDL_GetWindowSurface(w);
         if (!surface)
             return;
@@ -243,11 +304,7 @@ public:
         std::vector<SDL_Rect> rects;
         if (SDL_MUSTLOCK(surface))
             SDL_LockSurface(surface);
-        bool sameLayout = surface->format->BytesPerPixel == 4 && frame.BytesPerPixel() == 4
-                          && surface->format->Rmask == 0x00FF0000 && surface->format->Gmask == 0x0000FF00
-                          && surface->format->Bmask == 0x000000FF;
-        // Many small pieces cost more in round trips than one larger copy.
-        std::vector<gfx::Rect> pieces = dirty.Rects().size() > 4 ? std::vector<gfx::Rect>{dirty.Bounds()} : dirty.Rects();
+        bool sameLayout = frame.BytesPerPixel() == 4 && FrameLayout(*surface);
         for (const gfx::Rect& d : pieces) {
             gfx::Rect r = d.Intersected(bounds);
             if (r.IsEmpty())
@@ -445,6 +502,12 @@ private:
     }
 
     std::map<NativeId, SDL_Window*> fWindows;
+    struct LentSurface {
+        uint8_t* Pixels = nullptr;
+        int32_t Width = 0, Height = 0;
+        bool Valid = false;
+    };
+    std::map<NativeId, LentSurface> fLent;
     std::map<CursorShape, SDL_Cursor*> fCursors;
     gfx::Point fLastMouse;
     bool fCaptured = false;

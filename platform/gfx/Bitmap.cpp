@@ -42,11 +42,32 @@ void Bitmap::_PointRows()
     }
 }
 
+Bitmap Bitmap::Over(uint8_t* pixels, int32_t width, int32_t height, size_t rowBytes, PixelFormat format)
+{
+    Bitmap b;
+    if (!pixels || width <= 0 || height <= 0)
+        return b;
+    b.fFormat = format;
+    b.fOrder = RowOrder::TopDown;
+    b.fWidth = width;
+    b.fHeight = height;
+    b.fRowBytes = rowBytes;
+    b.fStride = ptrdiff_t(rowBytes);
+    b.fRow0 = pixels;
+    return b;
+}
+
 Bitmap::Bitmap(const Bitmap& other)
     : fWidth(other.fWidth), fHeight(other.fHeight), fFormat(other.fFormat), fOrder(other.fOrder),
       fRowBytes(other.fRowBytes), fData(other.fData), fTransparent(other.fTransparent),
       fTransparentColor(other.fTransparentColor)
 {
+    if (other.Borrowed()) {
+        fOrder = RowOrder::TopDown;
+        fData.resize(fRowBytes * size_t(fHeight));
+        for (int32_t y = 0; y < fHeight; ++y)
+            std::memcpy(fData.data() + fRowBytes * size_t(y), other.Row(y), fRowBytes);
+    }
     _PointRows();
 }
 

@@ -28,6 +28,11 @@ public:
     Bitmap() = default;
     Bitmap(int32_t width, int32_t height, PixelFormat format = PixelFormat::Bpp24,
            RowOrder order = RowOrder::BottomUp);
+    // A top-down bitmap over pixels another owner keeps (a display's window
+    // surface), drawn in place. Copies own their pixels, and Resize and
+    // SetFormat move it to pixels of its own.
+    static Bitmap Over(uint8_t* pixels, int32_t width, int32_t height, size_t rowBytes, PixelFormat format);
+    bool Borrowed() const { return fRow0 && fData.empty(); }
 
     int32_t Width() const { return fWidth; }
     int32_t Height() const { return fHeight; }

@@ -73,10 +73,10 @@ bool SetWindowPosImpl(HWND hwnd, HWND after, uint32_t special, int32_t x, int32_
     bool shown = m.IsShown(*w);
 
     if (top) {
-        if (sized)
-            w->Frame->Resize(std::max(1, newRect.Width()), std::max(1, newRect.Height()));
         if (moved || sized)
             m.Screen().SetNativeRect(w->Native, newRect);
+        if (sized)
+            ResizeFrame(m.Screen(), *w, std::max(1, newRect.Width()), std::max(1, newRect.Height()));
         if (flags & SWP_SHOWWINDOW)
             m.Screen().ShowNativeWindow(w->Native, true, !(flags & SWP_NOACTIVATE));
         if (flags & SWP_HIDEWINDOW)

@@ -1,6 +1,8 @@
 // Invalidation, paint messages, drawing contexts on windows and presenting.
 #include "platform/win/WindowManager.h"
 
+#include <cstring>
+
 namespace vorlin::win {
 
 using namespace detail;
@@ -67,6 +69,37 @@ namespace detail {
 void MarkDirty(Window& top, const Rect& frameRect)
 {
     top.Dirty.Unite(frameRect);
+}
+
+gfx::Bitmap MakeFrame(display::Display& screen, display::NativeId id, int32_t width, int32_t height)
+{
+    size_t rowBytes = 0;
+    if (uint8_t* pixels = screen.LendPixels(id, width, height, rowBytes))
+        return gfx::Bitmap::Over(pixels, width, height, rowBytes, gfx::PixelFormat::Bpp32);
+    return gfx::Bitmap(width, height, gfx::PixelFormat::Bpp32, gfx::RowOrder::TopDown);
+}
+
+void ResizeFrame(display::Display& screen, Window& top, int32_t width, int32_t height)
+{
+    // What the frame shows is kept where the sizes overlap (a copy of its
+    // own first: the lent pixels of the old size are about to go).
+    top.Frame->Resize(width, height);
+    gfx::Bitmap lent = MakeFrame(screen, top.Native, width, height);
+    if (!lent.Borrowed())
+        return;
+    const size_t bytes = size_t(width) * 4;
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(lent.Row(y), top.Frame->Row(y), bytes);
+    *top.Frame = std::move(lent);
+}
+
+bool TakeBackLostFrame(display::Display& screen, Window& top)
+{
+    if (!top.Frame || !top.Frame->Borrowed() || screen.LentPixelsValid(top.Native, top.Frame->Row0()))
+        return false;
+    *top.Frame = gfx::Bitmap(*top.Frame);
+    MarkDirty(top, top.Frame->Bounds());
+    return true;
 }
 
 void InvalidateTree(Window& w, const gfx::Region& clientRegion, bool erase, bool children)
@@ -315,8 +348,13 @@ void PresentAll()
         Window* t = m->Find(top);
         if (!t || t->Dirty.IsEmpty())
             continue;
-        if (m->IsShown(*t))
+        if (m->IsShown(*t)) {
+            TakeBackLostFrame(m->Screen(), *t);
             m->Screen().Present(t->Native, *t->Frame, t->Dirty);
+            // Pixels found stale while presenting: once more from a copy.
+            if (TakeBackLostFrame(m->Screen(), *t))
+                m->Screen().Present(t->Native, *t->Frame, t->Dirty);
+        }
         t->Dirty = {};
     }
 }

@@ -201,8 +201,8 @@ HWND CreateWindowEx(uint32_t exStyle, const std::string& className, const std::s
         auto kind = (style & WS_POPUP) && !(style & WS_CAPTION) ? display::WindowKind::Popup
                                                                 : display::WindowKind::Normal;
         w.Native = m.Screen().CreateNativeWindow(w.WindowRect, kind, text);
-        w.Frame = std::make_unique<gfx::Bitmap>(std::max(1, w.WindowRect.Width()), std::max(1, w.WindowRect.Height()),
-                                                gfx::PixelFormat::Bpp32, gfx::RowOrder::TopDown);
+        w.Frame = std::make_unique<gfx::Bitmap>(
+            MakeFrame(m.Screen(), w.Native, std::max(1, w.WindowRect.Width()), std::max(1, w.WindowRect.Height())));
     }
 
     CREATESTRUCT cs;
@@ -286,8 +286,12 @@ void SendNcDestroyAndFree(HWND hwnd)
         m.MouseWindow = {};
     if (m.TrackLeave == hwnd)
         m.TrackLeave = {};
-    if (w->Native)
+    if (w->Native) {
+        // Lent pixels go with the native window.
+        if (w->Frame && w->Frame->Borrowed())
+            *w->Frame = gfx::Bitmap();
         m.Screen().DestroyNativeWindow(w->Native);
+    }
     if (Window* p = m.Find(w->Parent))
         std::erase(p->Children, hwnd);
     // Messages still queued for the window go nowhere.

@@ -145,6 +145,15 @@ void PaintDefaultNonClient(HWND hwnd, HDC dc);
 int32_t DefaultHitTest(Window& w, Point screen);
 void RouteDisplayEvent(const display::Event& event);
 void MarkDirty(Window& w, const Rect& windowRect);
+// A top-level window's frame: in the pixels of its native window when the
+// display lends them (drawn in place, presented without a copy), else a
+// bitmap of its own. A frame is brought to the window's new size with
+// ResizeFrame, after the native window took that size.
+gfx::Bitmap MakeFrame(display::Display& screen, display::NativeId id, int32_t width, int32_t height);
+void ResizeFrame(display::Display& screen, Window& top, int32_t width, int32_t height);
+// A frame whose lent pixels the display took back (the window was resized
+// from outside) becomes a copy of its own, wholly dirty; true if it did.
+bool TakeBackLostFrame(display::Display& screen, Window& top);
 void InvalidateTree(Window& w, const gfx::Region& clientRegion, bool erase, bool children);
 void PaintNow(HWND hwnd, bool children);
 bool FindPaintMessage(MSG& msg);

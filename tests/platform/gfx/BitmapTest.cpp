@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vorlin::gfx;
 
 class BitmapOrderTest : public ::testing::TestWithParam<RowOrder> {};
@@ -68,6 +70,27 @@ TEST(BitmapTest, CopiesAreDeepAndMovesKeepRows)
     Bitmap c = std::move(a);
     EXPECT_EQ(c.GetPixel(1, 1), MakeColor(5, 6, 7));
     EXPECT_TRUE(a.IsEmpty());
+}
+
+TEST(BitmapTest, ABitmapOverBorrowedPixelsDrawsInPlaceAndItsCopiesOwnTheirs)
+{
+    // Rows padded past the width, as a display's surface may have them.
+    std::vector<uint8_t> pixels(3 * (4 * 4 + 8), 0);
+    Bitmap lent = Bitmap::Over(pixels.data(), 4, 3, 4 * 4 + 8, PixelFormat::Bpp32);
+    ASSERT_TRUE(lent.Borrowed());
+    lent.SetPixel(3, 2, MakeColor(10, 20, 30));
+    EXPECT_EQ(pixels[2 * (4 * 4 + 8) + 3 * 4 + 2], 10) << "drawn in the borrowed pixels";
+    Bitmap copy = lent;
+    EXPECT_FALSE(copy.Borrowed());
+    copy.SetPixel(3, 2, 0);
+    EXPECT_EQ(lent.GetPixel(3, 2), MakeColor(10, 20, 30));
+    Bitmap moved = std::move(lent);
+    EXPECT_TRUE(moved.Borrowed());
+    EXPECT_EQ(moved.GetPixel(3, 2), MakeColor(10, 20, 30));
+    moved.Resize(5, 3);
+    EXPECT_FALSE(moved.Borrowed());
+    EXPECT_EQ(moved.GetPixel(3, 2), MakeColor(10, 20, 30));
+    EXPECT_TRUE(Bitmap::Over(nullptr, 4, 3, 16, PixelFormat::Bpp32).IsEmpty());
 }
 
 TEST(BitmapTest, FormatChangesKeepColours)

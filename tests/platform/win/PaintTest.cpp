@@ -182,3 +182,46 @@ TEST_F(PaintTest, ContextsClipToTheVisiblePart)
     screen->Rectangle({10, 10, 100, 100}); // a drag outline on the screen
     ReleaseDC({}, screen);
 }
+
+TEST_F(PaintTest, AFrameInLentPixelsIsDrawnThereFollowsResizesAndIsTakenBackWhenTheyGoStale)
+{
+    fScreen->SetLendsPixels(true);
+    HWND top = TopLevel({0, 0, 300, 200}, WS_POPUP | WS_VISIBLE);
+    PaintSolid(top, kRed);
+    ProcessPendingMessages();
+    // Drawn in place: the lent surface (rows padded past the width) holds the frame.
+    const uint8_t* lent = fScreen->LentPixels(1);
+    ASSERT_NE(lent, nullptr);
+    const uint8_t* pixel = lent + (300 * 4 + 16) * 150 + 4 * 250;
+    EXPECT_EQ(gfx::MakeColor(pixel[2], pixel[1], pixel[0]), kRed);
+    EXPECT_EQ(fScreen->Native(1)->Presented.GetPixel(250, 150), kRed);
+
+    // A new size: lent anew at that size and painted there.
+    PaintSolid(top, kBlue);
+    SetWindowPos(top, {}, 0, 0, 400, 250, SWP_NOZORDER | SWP_NOMOVE);
+    ProcessPendingMessages();
+    ASSERT_NE(fScreen->LentPixels(1), nullptr);
+    EXPECT_NE(fScreen->LentPixels(1), lent);
+    EXPECT_EQ(fScreen->Native(1)->Presented.Width(), 400);
+    EXPECT_EQ(fScreen->Native(1)->Presented.GetPixel(390, 240), kBlue);
+
+    // The display takes its pixels back (as a resize from outside does): the
+    // frame becomes a copy of the window's own and what is painted next still
+    // reaches the screen. The stale surface is freed when presenting, so a
+    // read of it afterwards would stop the sanitized build.
+    fScreen->MakeLentPixelsStale(1);
+    PaintSolid(top, kGreen);
+    InvalidateRect(top, nullptr, true);
+    ProcessPendingMessages();
+    EXPECT_EQ(fScreen->LentPixels(1), nullptr);
+    EXPECT_EQ(fScreen->Native(1)->Presented.GetPixel(390, 240), kGreen);
+    EXPECT_EQ(At(*fScreen, top, {10, 10}), kGreen);
+
+    // A later size lends again; the window's end ends the lending.
+    SetWindowPos(top, {}, 0, 0, 320, 200, SWP_NOZORDER | SWP_NOMOVE);
+    ProcessPendingMessages();
+    EXPECT_NE(fScreen->LentPixels(1), nullptr);
+    EXPECT_EQ(fScreen->Native(1)->Presented.GetPixel(310, 190), kGreen);
+    DestroyWindow(top);
+    EXPECT_EQ(fScreen->LentPixels(1), nullptr);
+}
