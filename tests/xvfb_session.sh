@@ -27,6 +27,10 @@ track $!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+# The server names its display before every client can be served on a busy
+# machine: wait until one is.
+for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY: $(cat "$work/xvfb.log")"
 
 # name [id to pass over] -> prints the window id; generous, for loaded machines.
 # The program's main window and its message boxes share the program's title,

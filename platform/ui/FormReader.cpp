@@ -3,10 +3,12 @@
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/Controls.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <strings.h>
 
 namespace vorlin::ui {
@@ -14,6 +16,14 @@ namespace vorlin::ui {
 namespace {
 
 bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+bool SameHead(const std::string& a, std::string_view b)
+{
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), b.size()) == 0;
+}
+
+// Blanks of a definition (ASCII, whatever the locale): a quarter of a
+// picture block is indentation, so this is asked half a million times.
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // --- parsing into a tree ---
 
@@ -70,7 +80,7 @@ public:
                 ++fPos;
                 continue;
             }
-            if (isspace(static_cast<unsigned char>(c))) {
+            if (Blank(c)) {
                 ++fPos;
                 continue;
             }
@@ -115,7 +125,7 @@ private:
             if (c == '\n') {
                 ++fLine;
                 ++fPos;
-            } else if (isspace(static_cast<unsigned char>(c))) {
+            } else if (Blank(c)) {
                 ++fPos;
             } else if (c == '/' && fPos + 1 < fText.size() && fText[fPos + 1] == '/') {
                 while (fPos < fText.size() && fText[fPos] != '\n')
@@ -199,11 +209,11 @@ private:
                 // A '+' joins with a string on this or a following line.
                 size_t look = fPos;
                 int lines = 0;
-                while (look < fText.size() && isspace(static_cast<unsigned char>(fText[look])))
+                while (look < fText.size() && Blank(fText[look]))
                     lines += fText[look++] == '\n';
                 if (look < fText.size() && fText[look] == '+') {
                     ++look;
-                    while (look < fText.size() && isspace(static_cast<unsigned char>(fText[look])))
+                    while (look < fText.size() && Blank(fText[look]))
                         lines += fText[look++] == '\n';
                     if (look < fText.size() && (fText[look] == '\'' || fText[look] == '#')) {
                         fPos = look;
@@ -230,15 +240,33 @@ struct ItemNode {
 };
 
 struct Value {
-    enum class Kind { Number, String, Ident, Set, List, Bytes, Collection } Type = Kind::Number;
-    int64_t Number = 0;
-    double Real = 0;     // the value of a number with a fraction or exponent
+    enum class Kind : uint8_t { Number, String, Ident, Set, List, Bytes, Collection } Type = Kind::Number;
     bool IsReal = false;
-    std::string Text;
-    std::vector<std::string> Items; // set members or list strings
-    std::vector<uint8_t> Bytes;
-    std::vector<ItemNode> Collection;
     int Line = 0;
+    int64_t Number = 0;
+    double Real = 0; // the value of a number with a fraction or exponent
+    std::string Text;
+    // Set members or list strings, a block's bytes, a collection's items:
+    // made only for such values (most values of a definition are numbers,
+    // names and strings, and a window's definition has thousands).
+    struct Parts {
+        std::vector<std::string> Items;
+        std::vector<uint8_t> Bytes;
+        std::vector<ItemNode> Collection;
+    };
+    std::unique_ptr<Parts> More;
+
+    Parts& Made()
+    {
+        if (!More)
+            More = std::make_unique<Parts>();
+        return *More;
+    }
+    const Parts& Read() const
+    {
+        static const Parts none;
+        return More ? *More : none;
+    }
 };
 
 struct PropNode {
@@ -312,7 +340,7 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         lex.Next();
         v->Type = Value::Kind::Set;
         while (!lex.IsSymbol("]")) {
-            v->Items.push_back(lex.Expect(Tok::Ident, "a set member").Text);
+            v->Made().Items.push_back(lex.Expect(Tok::Ident, "a set member").Text);
             if (!lex.IsSymbol("]"))
                 lex.ExpectSymbol(",");
         }
@@ -321,11 +349,11 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
         lex.Next();
         v->Type = Value::Kind::List;
         while (!lex.IsSymbol(")"))
-            v->Items.push_back(lex.Expect(Tok::String, "a string of the list").Text);
+            v->Made().Items.push_back(lex.Expect(Tok::String, "a string of the list").Text);
         lex.Next();
     } else if (lex.IsSymbol("{")) {
         v->Type = Value::Kind::Bytes;
-        v->Bytes = lex.ReadHexBlock();
+        v->Made().Bytes = lex.ReadHexBlock();
     } else if (lex.IsSymbol("<")) {
         lex.Next();
         v->Type = Value::Kind::Collection;
@@ -336,7 +364,7 @@ std::shared_ptr<Value> ParseValue(Lexer& lex)
             if (!lex.IsWord("end"))
                 lex.Fail("'end' of the item");
             lex.Next();
-            v->Collection.push_back(std::move(item));
+            v->Made().Collection.push_back(std::move(item));
         }
         lex.ExpectSymbol(">");
     } else {
@@ -436,33 +464,54 @@ private:
         }
     }
 
-    // Properties go in the order the class declares them, not the order written.
+    // Properties go in the order the class declares them, not the order
+    // written; a property written twice is set twice, in written order.
     void _ApplyProps(TPersistent& object, const std::vector<PropNode>& props)
     {
         const ClassInfo& cls = object.Class();
+        const std::vector<const PropInfo*>& all = _AllProps(cls);
+        struct Placed {
+            size_t Order;
+            const PropNode* Node;
+            size_t Dot;
+        };
+        std::vector<Placed> placed;
+        placed.reserve(props.size());
         for (const PropNode& p : props) {
-            std::string head = p.Path.substr(0, p.Path.find('.'));
-            if (!cls.FindProp(head))
-                throw FormReadError(p.Line, "expected a property of " + cls.Name + " but found '" + head + "'");
+            const size_t dot = p.Path.find('.');
+            const std::string_view head(p.Path.data(), dot == std::string::npos ? p.Path.size() : dot);
+            const auto found = std::find_if(all.begin(), all.end(), [&](const PropInfo* info) { return SameHead(info->Name, head); });
+            if (found == all.end())
+                throw FormReadError(p.Line, "expected a property of " + cls.Name + " but found '" + std::string(head) + "'");
+            placed.push_back({size_t(found - all.begin()), &p, dot});
         }
-        for (const PropInfo* info : cls.AllProps()) {
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.Order < b.Order; });
+        for (size_t i = 0; i < placed.size();) {
+            const PropInfo& info = *all[placed[i].Order];
             std::vector<PropNode> nested;
-            for (const PropNode& p : props) {
-                size_t dot = p.Path.find('.');
-                std::string head = p.Path.substr(0, dot);
-                if (!SameText(head, info->Name))
-                    continue;
-                if (dot == std::string::npos)
-                    _Apply(object, *info, *p.Val, p.Line);
+            for (; i < placed.size() && all[placed[i].Order] == &info; ++i) {
+                const Placed& p = placed[i];
+                if (p.Dot == std::string::npos)
+                    _Apply(object, info, *p.Node->Val, p.Node->Line);
                 else
-                    nested.push_back({p.Path.substr(dot + 1), p.Val, p.Line});
+                    nested.push_back({p.Node->Path.substr(p.Dot + 1), p.Node->Val, p.Node->Line});
             }
             if (nested.empty())
                 continue;
-            if (info->Kind != PropKind::Object)
-                throw FormReadError(nested.front().Line, "expected an object property but " + info->Name + " is not one");
-            _ApplyProps(*info->GetObject(object), nested);
+            if (info.Kind != PropKind::Object)
+                throw FormReadError(nested.front().Line, "expected an object property but " + info.Name + " is not one");
+            _ApplyProps(*info.GetObject(object), nested);
         }
+    }
+
+    // A class's properties, worked out once per reading (skins have dozens
+    // of items of one class).
+    const std::vector<const PropInfo*>& _AllProps(const ClassInfo& cls)
+    {
+        auto it = fAllProps.find(&cls);
+        if (it == fAllProps.end())
+            it = fAllProps.emplace(&cls, cls.AllProps()).first;
+        return it->second;
     }
 
     void _Apply(TPersistent& object, const PropInfo& info, const Value& v, int line)
@@ -513,7 +562,7 @@ private:
                 if (v.Type != Value::Kind::Set)
                     wrong("a set of " + _Names(info));
                 int64_t bits = 0;
-                for (const std::string& member : v.Items) {
+                for (const std::string& member : v.Read().Items) {
                     auto it = std::find_if(info.Names.begin(), info.Names.end(), [&](const std::string& n) { return SameText(n, member); });
                     if (it == info.Names.end())
                         wrong("a set of " + _Names(info));
@@ -531,12 +580,12 @@ private:
             case PropKind::Strings:
                 if (v.Type != Value::Kind::List)
                     wrong("a list of strings");
-                info.SetList(object, v.Items);
+                info.SetList(object, v.Read().Items);
                 break;
             case PropKind::Binary:
                 if (v.Type != Value::Kind::Bytes)
                     wrong("bytes in braces");
-                info.SetBytes(object, v.Bytes);
+                info.SetBytes(object, v.Read().Bytes);
                 break;
             case PropKind::Object:
             case PropKind::Collection: {
@@ -545,7 +594,7 @@ private:
                 if (!collection || v.Type != Value::Kind::Collection)
                     wrong("the properties of " + info.Name + " one by one");
                 collection->ClearItems();
-                for (const ItemNode& item : v.Collection) {
+                for (const ItemNode& item : v.Read().Collection) {
                     TPersistent* added = collection->AddItem();
                     std::vector<PropNode> props;
                     for (size_t i = 0; i < item.Props.size(); ++i)
@@ -594,6 +643,7 @@ private:
     }
 
     TComponent& fRoot;
+    std::unordered_map<const ClassInfo*, std::vector<const PropInfo*>> fAllProps;
     std::vector<Fixup> fFixups;
     std::vector<TComponent*> fLoaded;
 };
