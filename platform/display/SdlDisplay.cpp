@@ -249,13 +249,7 @@ public:
     {
         fLent.erase(id);
         SDL_Window* w = Find(id);
-        if (!w)
-            return nullptr;
-        int shownWidth = 0, shownHeight = 0;
-        SDL_GetWindowSize(w, &shownWidth, &shownHeight);
-        if (shownWidth != width || shownHeight != height)
-            return nullptr;
-        SDL_Surface* surface = SDL_GetWindowSurface(w);
+        SDL_Surface* surface = w ? SDL_GetWindowSurface(w) : nullptr;
         if (!surface || surface->w != width || surface->h != height || SDL_MUSTLOCK(surface) || !FrameLayout(*surface))
             return nullptr;
         auto* pixels = static_cast<uint8_t*>(surface->pixels);

@@ -63,7 +63,6 @@ Bitmap::Bitmap(const Bitmap& other)
       fTransparentColor(other.fTransparentColor)
 {
     if (other.Borrowed()) {
-        fOrder = RowOrder::TopDown;
         fData.resize(fRowBytes * size_t(fHeight));
         for (int32_t y = 0; y < fHeight; ++y)
             std::memcpy(fData.data() + fRowBytes * size_t(y), other.Row(y), fRowBytes);

@@ -72,9 +72,7 @@ struct Gio {
 
 const Gio& LoadedGio()
 {
-    static Gio gio;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static const Gio gio = [] {
         void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
         Gio found;
         if (library) {
@@ -83,11 +81,11 @@ const Gio& LoadedGio()
             found.Free = reinterpret_cast<decltype(found.Free)>(dlsym(library, "g_free"));
         }
         if (found.Guess && found.MimeType && found.Free)
-            gio = found;
-        else
-            std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n",
-                         library ? "a function is missing" : dlerror());
-    });
+            return found;
+        std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n",
+                     library ? "a function is missing" : dlerror());
+        return Gio{};
+    }();
     return gio;
 }
 

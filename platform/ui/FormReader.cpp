@@ -15,10 +15,9 @@ namespace vorlin::ui {
 
 namespace {
 
-bool SameText(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
-bool SameHead(const std::string& a, std::string_view b)
+bool SameText(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), b.size()) == 0;
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // Blanks of a definition (ASCII, whatever the locale): a quarter of a
@@ -480,7 +479,7 @@ private:
         for (const PropNode& p : props) {
             const size_t dot = p.Path.find('.');
             const std::string_view head(p.Path.data(), dot == std::string::npos ? p.Path.size() : dot);
-            const auto found = std::find_if(all.begin(), all.end(), [&](const PropInfo* info) { return SameHead(info->Name, head); });
+            const auto found = std::find_if(all.begin(), all.end(), [&](const PropInfo* info) { return SameText(info->Name, head); });
             if (found == all.end())
                 throw FormReadError(p.Line, "expected a property of " + cls.Name + " but found '" + std::string(head) + "'");
             placed.push_back({size_t(found - all.begin()), &p, dot});
