@@ -23,13 +23,17 @@ track() { pids+=("$1"); }
 
 # Each session's server takes a display number drawn at random from a wide
 # range: when tests run side by side, servers that pick free numbers
-# themselves were seen starting on a number another had just taken, and
-# losing their clients to it. A number in use ends the new server at once;
-# another is drawn then.
+# themselves were seen starting on a number another had just taken. A number
+# in use ends the new server at once; another is drawn then.
+# -noreset: by default the server resets when its last client leaves, and
+# the reset drops every connection still being set up. A program starting
+# while one of our xdotool calls ends then failed to open the display
+# (two clients opening and closing the display in a loop: 7% of openings
+# failed without it, none with it).
 started=""
 for _ in $(seq 10); do
   number=$((200 + RANDOM % 30000))
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
   server=$!
   export DISPLAY=":$number"
   for _ in $(seq 100); do

@@ -11,7 +11,7 @@ trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 xvfb=0
 if [ "${VORLIN_BENCH_DISPLAY:-}" != current ]; then
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"

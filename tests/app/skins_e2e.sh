@@ -21,6 +21,13 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 track $!
 sleep 1
 
+# A Russian layout beside the US one, as a Russian user has it: xdotool
+# then types Cyrillic with the layout's own keys. Without it, it lends a
+# spare key to each letter for a moment, and a program slow to read the
+# new keyboard map (a loaded machine) saw the key after it was given back
+# and lost the letter.
+setxkbmap -layout us,ru || fail "setxkbmap could not set the layouts"
+
 n=0
 keep() { # name: the screen into the artefacts folder and $work/shot.png
   shoot
