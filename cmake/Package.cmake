@@ -58,9 +58,17 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What is not linked but used: libcurl is opened when an update is fetched,
-# the fonts draw the interface, xdg-open opens the links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4 | libcurl3-gnutls, fonts-liberation2, xdg-utils, shared-mime-info")
+# What is not linked but used: libraries opened when first needed (libcurl
+# when an update is fetched, libxml2 when an update file is read, ICU when a
+# letter beyond ASCII is folded, mdbtools when an Access file is imported,
+# GIO when the file browser asks for file types), the fonts that draw the
+# interface, xdg-open for the links. ICU's package carries the version its
+# headers had here, as the names looked up in it do.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PACKAGED_ICU REQUIRED icu-uc)
+string(REGEX MATCH "^[0-9]+" icu_major "${PACKAGED_ICU_VERSION}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, fonts-liberation2, xdg-utils, shared-mime-info")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,6 +1,7 @@
 #include "platform/db/JetReader.h"
 
 #include "platform/db/JetFile.h"
+#include "platform/lib/SharedLibrary.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,45 @@
 namespace vorlin::db {
 
 namespace {
+
+// mdbtools (with GLib) is opened when the first Access file is read, not
+// at every start of the program: importing such a file is rare.
+struct LibMdb {
+    decltype(&mdb_open) Open = nullptr;
+    decltype(&mdb_close) Close = nullptr;
+    decltype(&mdb_set_bind_size) SetBindSize = nullptr;
+    decltype(&mdb_read_catalog) ReadCatalog = nullptr;
+    decltype(&mdb_is_system_table) IsSystemTable = nullptr;
+    decltype(&mdb_read_table_by_name) ReadTableByName = nullptr;
+    decltype(&mdb_read_columns) ReadColumns = nullptr;
+    decltype(&mdb_free_tabledef) FreeTabledef = nullptr;
+    decltype(&mdb_rewind_table) RewindTable = nullptr;
+    decltype(&mdb_bind_column) BindColumn = nullptr;
+    decltype(&mdb_fetch_row) FetchRow = nullptr;
+};
+
+const LibMdb& Mdb()
+{
+    static const LibMdb* loaded = []() -> const LibMdb* {
+        static lib::SharedLibrary library({"libmdb.so.3"});
+        static LibMdb m;
+        const bool all = library.Resolve("mdb_open", m.Open)
+                         && library.Resolve("mdb_close", m.Close)
+                         && library.Resolve("mdb_set_bind_size", m.SetBindSize)
+                         && library.Resolve("mdb_read_catalog", m.ReadCatalog)
+                         && library.Resolve("mdb_is_system_table", m.IsSystemTable)
+                         && library.Resolve("mdb_read_table_by_name", m.ReadTableByName)
+                         && library.Resolve("mdb_read_columns", m.ReadColumns)
+                         && library.Resolve("mdb_free_tabledef", m.FreeTabledef)
+                         && library.Resolve("mdb_rewind_table", m.RewindTable)
+                         && library.Resolve("mdb_bind_column", m.BindColumn)
+                         && library.Resolve("mdb_fetch_row", m.FetchRow);
+        return all ? &m : nullptr;
+    }();
+    if (!loaded)
+        throw Error("Access files cannot be read: mdbtools (libmdb) could not be loaded.");
+    return *loaded;
+}
 
 // The library copies a whole page of a long value into a buffer of this
 // size while reading the catalogue: never less than the largest page.
@@ -103,7 +143,7 @@ JetReader::JetReader(const std::string& path, size_t valueLimit) : fPath(path), 
     if (!S_ISREG(info.st_mode) || !IsAccessFile(path))
         throw Error(Quoted(path) + " is not a Microsoft Access database.");
     MessageCatch messages;
-    fMdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+    fMdb = Mdb().Open(path.c_str(), MDB_NOFLAGS);
     const std::string said = messages.Release();
     if (!fMdb)
         throw Error(Quoted(path) + " cannot be read as a Microsoft Access database: "
@@ -116,16 +156,16 @@ JetReader::JetReader(const std::string& path, size_t valueLimit) : fPath(path), 
     else if (!said.empty())
         fault = FirstLine(said);
     if (!fault.empty()) {
-        mdb_close(fMdb);
+        Mdb().Close(fMdb);
         throw Error(Quoted(path) + " is damaged: " + fault + ".");
     }
-    mdb_set_bind_size(fMdb, int(BindSize(fValueLimit)));
+    Mdb().SetBindSize(fMdb, int(BindSize(fValueLimit)));
 }
 
 JetReader::~JetReader()
 {
     if (fMdb)
-        mdb_close(fMdb);
+        Mdb().Close(fMdb);
 }
 
 std::vector<std::string> JetReader::Tables()
@@ -134,10 +174,10 @@ std::vector<std::string> JetReader::Tables()
         return fTables;
     MessageCatch messages;
     std::vector<std::string> tables;
-    if (mdb_read_catalog(fMdb, MDB_TABLE)) {
+    if (Mdb().ReadCatalog(fMdb, MDB_TABLE)) {
         for (unsigned i = 0; i < fMdb->num_catalog; ++i) {
             auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(fMdb->catalog, i));
-            if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry))
+            if (entry->object_type == MDB_TABLE && !Mdb().IsSystemTable(entry))
                 tables.emplace_back(entry->object_name);
         }
     }
@@ -155,14 +195,14 @@ std::vector<std::string> JetReader::Columns(const std::string& table)
     if (found == tables.end())
         throw Error(Quoted(fPath) + " has no table " + table + ".");
     MessageCatch messages;
-    MdbTableDef* def = mdb_read_table_by_name(fMdb, const_cast<gchar*>(found->c_str()), MDB_TABLE);
+    MdbTableDef* def = Mdb().ReadTableByName(fMdb, const_cast<gchar*>(found->c_str()), MDB_TABLE);
     std::vector<std::string> columns;
-    if (def && mdb_read_columns(def)) {
+    if (def && Mdb().ReadColumns(def)) {
         for (unsigned i = 0; i < def->num_cols; ++i)
             columns.emplace_back(static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i))->name);
     }
     if (def)
-        mdb_free_tabledef(def);
+        Mdb().FreeTabledef(def);
     if (const std::string said = messages.Release(); !said.empty() || !def)
         throw Error(Quoted(fPath) + " is damaged: " + (said.empty() ? "the table " + table + " cannot be read" : FirstLine(said))
                     + ".");
@@ -185,24 +225,24 @@ void JetReader::ReadRows(const std::string& table, const std::vector<std::string
         numbers.push_back(int(at - present.begin()) + 1);
     }
     MessageCatch messages;
-    MdbTableDef* def = mdb_read_table_by_name(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
+    MdbTableDef* def = Mdb().ReadTableByName(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
     if (!def)
         throw Error(Quoted(fPath) + " is damaged: the table " + table + " cannot be read.");
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb_free_tabledef);
-    mdb_read_columns(def);
-    mdb_rewind_table(def);
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, Mdb().FreeTabledef);
+    Mdb().ReadColumns(def);
+    Mdb().RewindTable(def);
     // Left uninitialised: only the pages a value reaches are ever touched.
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<int> lengths(columns.size(), 0);
     for (size_t i = 0; i < columns.size(); ++i) {
         buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
         buffers[i][0] = '\0';
-        mdb_bind_column(def, numbers[i], buffers[i].get(), &lengths[i]);
+        Mdb().BindColumn(def, numbers[i], buffers[i].get(), &lengths[i]);
     }
     std::vector<std::string> row(columns.size());
     size_t count = 0;
     std::string said;
-    while (mdb_fetch_row(def)) {
+    while (Mdb().FetchRow(def)) {
         ++count;
         for (size_t i = 0; i < columns.size(); ++i) {
             const auto n = size_t(std::max(lengths[i], 0));

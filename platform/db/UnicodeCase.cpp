@@ -1,15 +1,50 @@
 #include "platform/db/UnicodeCase.h"
 
+#include "platform/lib/SharedLibrary.h"
+
 #include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+#include <unicode/uvernum.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace vorlin::db {
 
 namespace {
+
+#define VORLIN_TEXT(x) #x
+#define VORLIN_NAME_OF(x) VORLIN_TEXT(x)
+
+// ICU is opened on the first letter beyond ASCII whose case is folded, not
+// at start: most names are compared on their ASCII fast path, and linking
+// ICU cost every start of the program about 3 ms. Its names carry its
+// version (u_foldCase_72), the one whose headers we were built with.
+UChar32 FoldLetter(UChar32 c)
+{
+    using Fold = UChar32 (*)(UChar32, uint32_t);
+    static const Fold fold = [] {
+        static lib::SharedLibrary library({"libicuuc.so." U_ICU_VERSION_SHORT});
+        Fold found = nullptr;
+        if (!library.Resolve(VORLIN_NAME_OF(u_foldCase), found))
+            std::fprintf(stderr, "Letters beyond ASCII are compared as written: ICU could not be loaded (%s)\n",
+                         library.Error().c_str());
+        return found;
+    }();
+    return fold ? fold(c, U_FOLD_CASE_DEFAULT) : c;
+}
+
+UChar32 FoldedPoint(UChar32 c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return FoldLetter(c);
+}
+
+#undef VORLIN_NAME_OF
+#undef VORLIN_TEXT
 
 // Reads one code point; broken UTF-8 reads as U+FFFD, one byte at a time.
 UChar32 NextFolded(std::string_view s, int32_t& at)
@@ -18,7 +53,7 @@ UChar32 NextFolded(std::string_view s, int32_t& at)
     U8_NEXT(reinterpret_cast<const uint8_t*>(s.data()), at, int32_t(s.size()), c);
     if (c < 0)
         return 0xFFFD;
-    return u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    return FoldedPoint(c);
 }
 
 UChar32 NextRaw(std::string_view s, int32_t& at)
@@ -137,7 +172,7 @@ bool LikeNoCase(std::string_view pattern, std::string_view text, char32_t escape
             }
             int32_t afterT = t;
             UChar32 tc = NextFolded(text, afterT);
-            if ((!literal && pc == '_') || u_foldCase(pc, U_FOLD_CASE_DEFAULT) == tc) {
+            if ((!literal && pc == '_') || FoldedPoint(pc) == tc) {
                 p = next;
                 t = afterT;
                 continue;

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/PixelMemory.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +88,7 @@ private:
     size_t fRowBytes = 0;
     ptrdiff_t fStride = 0;
     uint8_t* fRow0 = nullptr;
-    std::vector<uint8_t> fData;
+    std::vector<uint8_t, PixelAllocator<uint8_t>> fData;
     bool fTransparent = false;
     Color fTransparentColor = kKeyColor;
 };

@@ -5,7 +5,7 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
-#include <dlfcn.h>
+#include "platform/lib/SharedLibrary.h"
 
 #include <memory>
 
@@ -28,33 +28,21 @@ struct Curl {
     void (*SlistFreeAll)(curl_slist*) = nullptr;
 };
 
-template <typename F>
-bool Resolve(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 // The loaded and initialised library, or null when it cannot be had.
 const Curl* Library()
 {
     static const Curl* loaded = []() -> const Curl* {
-        void* library = nullptr;
-        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
-            if ((library = ::dlopen(name, RTLD_NOW | RTLD_LOCAL)))
-                break;
-        if (!library)
-            return nullptr;
+        static lib::SharedLibrary library({"libcurl.so.4", "libcurl-gnutls.so.4"});
         static Curl c;
-        const bool all = Resolve(library, "curl_global_init", c.GlobalInit)
-                         && Resolve(library, "curl_easy_init", c.EasyInit)
-                         && Resolve(library, "curl_easy_setopt", c.EasySetopt)
-                         && Resolve(library, "curl_easy_perform", c.EasyPerform)
-                         && Resolve(library, "curl_easy_getinfo", c.EasyGetinfo)
-                         && Resolve(library, "curl_easy_strerror", c.EasyStrerror)
-                         && Resolve(library, "curl_easy_cleanup", c.EasyCleanup)
-                         && Resolve(library, "curl_slist_append", c.SlistAppend)
-                         && Resolve(library, "curl_slist_free_all", c.SlistFreeAll);
+        const bool all = library.Resolve("curl_global_init", c.GlobalInit)
+                         && library.Resolve("curl_easy_init", c.EasyInit)
+                         && library.Resolve("curl_easy_setopt", c.EasySetopt)
+                         && library.Resolve("curl_easy_perform", c.EasyPerform)
+                         && library.Resolve("curl_easy_getinfo", c.EasyGetinfo)
+                         && library.Resolve("curl_easy_strerror", c.EasyStrerror)
+                         && library.Resolve("curl_easy_cleanup", c.EasyCleanup)
+                         && library.Resolve("curl_slist_append", c.SlistAppend)
+                         && library.Resolve("curl_slist_free_all", c.SlistFreeAll);
         if (!all || c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
             return nullptr;
         return &c;

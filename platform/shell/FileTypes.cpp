@@ -1,6 +1,7 @@
 #include "platform/shell/FileTypes.h"
 
-#include <dlfcn.h>
+#include "platform/lib/SharedLibrary.h"
+
 #include <gio/gio.h>
 
 #include <algorithm>
@@ -73,17 +74,12 @@ struct Gio {
 const Gio& LoadedGio()
 {
     static const Gio gio = [] {
-        void* library = dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        static lib::SharedLibrary library({"libgio-2.0.so.0"});
         Gio found;
-        if (library) {
-            found.Guess = reinterpret_cast<decltype(found.Guess)>(dlsym(library, "g_content_type_guess"));
-            found.MimeType = reinterpret_cast<decltype(found.MimeType)>(dlsym(library, "g_content_type_get_mime_type"));
-            found.Free = reinterpret_cast<decltype(found.Free)>(dlsym(library, "g_free"));
-        }
-        if (found.Guess && found.MimeType && found.Free)
+        if (library.Resolve("g_content_type_guess", found.Guess)
+            && library.Resolve("g_content_type_get_mime_type", found.MimeType) && library.Resolve("g_free", found.Free))
             return found;
-        std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n",
-                     library ? "a function is missing" : dlerror());
+        std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n", library.Error().c_str());
         return Gio{};
     }();
     return gio;

@@ -5,6 +5,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include "platform/lib/SharedLibrary.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -106,6 +108,52 @@ bool HasEncodingDeclaration(std::string_view bytes)
     return declaration.find("encoding") != std::string_view::npos;
 }
 
+// libxml2 is opened when the first document is read: update files are read
+// now and then, and linking it (with ICU, which it pulls in) cost every
+// start of the program about 5 ms.
+struct LibXml {
+    decltype(&xmlInitParser) InitParser = nullptr;
+    decltype(&xmlSetExternalEntityLoader) SetExternalEntityLoader = nullptr;
+    decltype(&xmlNewParserCtxt) NewParserCtxt = nullptr;
+    decltype(&xmlFreeParserCtxt) FreeParserCtxt = nullptr;
+    decltype(&xmlSetStructuredErrorFunc) SetStructuredErrorFunc = nullptr;
+    decltype(&xmlCtxtReadMemory) CtxtReadMemory = nullptr;
+    decltype(&xmlFreeDoc) FreeDoc = nullptr;
+    decltype(&xmlDocGetRootElement) DocGetRootElement = nullptr;
+    decltype(&xmlHasProp) HasProp = nullptr;
+    decltype(&xmlNodeListGetString) NodeListGetString = nullptr;
+    xmlFreeFunc* Free = nullptr; // the library's variable, not a function
+};
+
+// The library, ready to parse; raises Error when it cannot be had. Nodes
+// and documents exist only once a parse has loaded it.
+const LibXml& Xml()
+{
+    static const LibXml* loaded = []() -> const LibXml* {
+        static lib::SharedLibrary library({"libxml2.so.2"});
+        static LibXml x;
+        const bool all = library.Resolve("xmlInitParser", x.InitParser)
+                         && library.Resolve("xmlSetExternalEntityLoader", x.SetExternalEntityLoader)
+                         && library.Resolve("xmlNewParserCtxt", x.NewParserCtxt)
+                         && library.Resolve("xmlFreeParserCtxt", x.FreeParserCtxt)
+                         && library.Resolve("xmlSetStructuredErrorFunc", x.SetStructuredErrorFunc)
+                         && library.Resolve("xmlCtxtReadMemory", x.CtxtReadMemory)
+                         && library.Resolve("xmlFreeDoc", x.FreeDoc)
+                         && library.Resolve("xmlDocGetRootElement", x.DocGetRootElement)
+                         && library.Resolve("xmlHasProp", x.HasProp)
+                         && library.Resolve("xmlNodeListGetString", x.NodeListGetString)
+                         && library.Resolve("xmlFree", x.Free);
+        if (!all)
+            return nullptr;
+        x.InitParser();
+        x.SetExternalEntityLoader(RefuseExternal);
+        return &x;
+    }();
+    if (!loaded)
+        throw Error("XML files cannot be read: libxml2 could not be loaded.");
+    return *loaded;
+}
+
 } // namespace
 
 ParseError::ParseError(std::string reason, int line, std::string source)
@@ -172,12 +220,13 @@ std::optional<std::string> Node::Attribute(std::string_view name) const
     if (!IsElement())
         return std::nullopt;
     const std::string key(name);
-    xmlAttr* attr = xmlHasProp(fNode, reinterpret_cast<const xmlChar*>(key.c_str()));
+    const LibXml& x = Xml();
+    xmlAttr* attr = x.HasProp(fNode, reinterpret_cast<const xmlChar*>(key.c_str()));
     if (!attr)
         return std::nullopt;
-    xmlChar* value = xmlNodeListGetString(fNode->doc, attr->children, 1);
+    xmlChar* value = x.NodeListGetString(fNode->doc, attr->children, 1);
     std::string out = AsString(value);
-    xmlFree(value);
+    (*x.Free)(value);
     return out;
 }
 
@@ -222,14 +271,14 @@ Document::Document() = default;
 Document::~Document()
 {
     if (fDoc)
-        xmlFreeDoc(fDoc);
+        Xml().FreeDoc(fDoc);
 }
 Document::Document(Document&& other) noexcept : fDoc(other.fDoc) { other.fDoc = nullptr; }
 Document& Document::operator=(Document&& other) noexcept
 {
     if (this != &other) {
         if (fDoc)
-            xmlFreeDoc(fDoc);
+            Xml().FreeDoc(fDoc);
         fDoc = other.fDoc;
         other.fDoc = nullptr;
     }
@@ -238,30 +287,25 @@ Document& Document::operator=(Document&& other) noexcept
 
 Document Document::Parse(std::string_view bytes)
 {
-    static const bool initialised = [] {
-        xmlInitParser();
-        xmlSetExternalEntityLoader(RefuseExternal);
-        return true;
-    }();
-    (void)initialised;
+    const LibXml& x = Xml();
     const char* encoding = nullptr;
     if (!HasEncodingDeclaration(bytes) && !IsValidUtf8(bytes))
         encoding = "windows-1251"; // how older installations wrote their files
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    xmlParserCtxtPtr ctxt = x.NewParserCtxt();
     if (!ctxt)
         throw Error("The XML parser could not start.");
     FirstError first;
-    xmlSetStructuredErrorFunc(&first, Collect);
+    x.SetStructuredErrorFunc(&first, Collect);
     // Internal entities are expanded (within libxml2's amplification
     // limits); external ones never load; no DTD is fetched.
     const int options = XML_PARSE_NOENT | XML_PARSE_NONET;
-    xmlDoc* doc = xmlCtxtReadMemory(ctxt, bytes.data(), int(bytes.size()), nullptr, encoding, options);
+    xmlDoc* doc = x.CtxtReadMemory(ctxt, bytes.data(), int(bytes.size()), nullptr, encoding, options);
     const bool wellFormed = ctxt->wellFormed && !first.Seen;
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlFreeParserCtxt(ctxt);
+    x.SetStructuredErrorFunc(nullptr, nullptr);
+    x.FreeParserCtxt(ctxt);
     if (!doc || !wellFormed) {
         if (doc)
-            xmlFreeDoc(doc);
+            x.FreeDoc(doc);
         if (!first.Seen)
             first.Message = "The document is not well-formed";
         const int line = first.Line > 0 ? first.Line : 1;
@@ -273,7 +317,7 @@ Document Document::Parse(std::string_view bytes)
     } catch (ParseError& e) {
         throw ParseError(e.Reason(), e.Line(), SourceLine(bytes, e.Line()));
     }
-    if (!xmlDocGetRootElement(doc))
+    if (!x.DocGetRootElement(doc))
         throw ParseError("The document has no root element", 1, SourceLine(bytes, 1));
     return out;
 }
@@ -290,7 +334,7 @@ Document Document::Load(const std::filesystem::path& file)
 
 Node Document::Root() const
 {
-    xmlNode* root = fDoc ? xmlDocGetRootElement(fDoc) : nullptr;
+    xmlNode* root = fDoc ? Xml().DocGetRootElement(fDoc) : nullptr;
     if (!root)
         throw Error("The XML document is not active.");
     return Node(root);
