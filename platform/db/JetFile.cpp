@@ -7,9 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -238,10 +238,15 @@ void Converse(const std::string& path, size_t valueLimit, int quietLimit,
 
 bool IsAccessFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    // Asked at every start about the base: a plain read, without the
+    // stream library's locale set up on its first use.
     char head[20] = {};
-    in.read(head, sizeof head);
-    const std::string_view engine(head + 4, in.gcount() > 4 ? std::min<size_t>(size_t(in.gcount()) - 4, 15) : 0);
+    size_t got = 0;
+    if (FILE* in = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, in);
+        std::fclose(in);
+    }
+    const std::string_view engine(head + 4, got > 4 ? std::min<size_t>(got - 4, 15) : 0);
     return engine == "Standard Jet DB" || engine == "Standard ACE DB";
 }
 

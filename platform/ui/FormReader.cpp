@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -23,6 +24,19 @@ bool SameText(std::string_view a, std::string_view b)
 // Blanks of a definition (ASCII, whatever the locale): a quarter of a
 // picture block is indentation, so this is asked half a million times.
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// The value of a hexadecimal digit, or -1.
+constexpr auto kHexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    for (int c = 0; c < 256; ++c)
+        digits[size_t(c)] = int8_t(c >= '0' && c <= '9' ? c - '0'
+                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                          : -1);
+    return digits;
+}();
+
+int HexDigit(char c) { return kHexDigits[uint8_t(c)]; }
 
 // --- parsing into a tree ---
 
@@ -73,6 +87,17 @@ public:
         out.reserve((fText.find('}', fPos) == std::string_view::npos ? 0 : fText.find('}', fPos) - fPos) / 2);
         int pending = -1;
         while (fPos < fText.size() && fText[fPos] != '}') {
+            // Most of a block is whole bytes, two digits each: taken in pairs.
+            if (pending < 0) {
+                int high, low;
+                while (fPos + 1 < fText.size() && (high = HexDigit(fText[fPos])) >= 0
+                       && (low = HexDigit(fText[fPos + 1])) >= 0) {
+                    out.push_back(uint8_t(high * 16 + low));
+                    fPos += 2;
+                }
+                if (fPos >= fText.size() || fText[fPos] == '}')
+                    break;
+            }
             const char c = fText[fPos];
             if (c == '\n') {
                 ++fLine;
@@ -88,9 +113,7 @@ public:
                     ++fPos;
                 continue;
             }
-            const int digit = c >= '0' && c <= '9' ? c - '0'
-                              : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10
-                                                                       : -1;
+            const int digit = HexDigit(c);
             if (digit < 0) {
                 _Advance();
                 Fail("hexadecimal digits");
