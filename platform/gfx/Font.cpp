@@ -1,5 +1,6 @@
 #include "platform/gfx/Font.h"
 
+#include "platform/gfx/FontMatchCache.h"
 #include "platform/gfx/GfxError.h"
 
 #include <fontconfig/fontconfig.h>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace vorlin::gfx {
@@ -31,15 +33,10 @@ FT_Library Library()
     return library;
 }
 
-struct MatchedFile {
-    std::string Path;
-    int Index = 0;
-    std::string Family;
-    int Weight = FC_WEIGHT_REGULAR;
-    int Slant = FC_SLANT_ROMAN;
-};
-
-MatchedFile MatchFont(const FontDescription& desc, double pixelSize)
+// What fontconfig answers for a description. Answers kept from earlier runs
+// spare its start (FontMatchCache.h); a change to the question asked here
+// must change the cache file's header, so that old answers are not taken.
+FontMatch AskFontconfig(const FontDescription& desc, double pixelSize)
 {
     static bool ready = FcInit();
     if (!ready)
@@ -72,7 +69,7 @@ MatchedFile MatchFont(const FontDescription& desc, double pixelSize)
     FcPatternDestroy(pattern);
     if (!match)
         throw GfxError("No font is installed that could show \"" + desc.Family + "\"");
-    MatchedFile out;
+    FontMatch out{{}, 0, {}, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN};
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
@@ -88,6 +85,18 @@ MatchedFile MatchFont(const FontDescription& desc, double pixelSize)
     return out;
 }
 
+FontMatch MatchFont(const FontDescription& desc, double pixelSize)
+{
+    static FontMatchCache kept(FontMatchCache::DefaultFile(), FontMatchCache::CurrentStamp());
+    const std::string key = desc.Family + "/" + std::to_string(pixelSize) + "/" + std::to_string(desc.Weight) + "/"
+                            + (desc.Italic ? "italic" : "roman");
+    if (std::optional<FontMatch> found = kept.Find(key))
+        return *found;
+    FontMatch match = AskFontconfig(desc, pixelSize);
+    kept.Store(key, match);
+    return match;
+}
+
 int32_t Round26(FT_Pos v) { return int32_t((v + 32) >> 6); }
 
 } // namespace
@@ -95,7 +104,7 @@ int32_t Round26(FT_Pos v) { return int32_t((v + 32) >> 6); }
 FontInstance::FontInstance(const FontDescription& desc)
 {
     int32_t height = desc.Height == 0 ? kDefaultHeight : desc.Height;
-    MatchedFile file = MatchFont(desc, std::abs(height));
+    FontMatch file = MatchFont(desc, std::abs(height));
     if (FT_New_Face(Library(), file.Path.c_str(), file.Index, &fFace) != 0)
         throw GfxError("The font file " + file.Path + " could not be read");
     fFilePath = file.Path;
