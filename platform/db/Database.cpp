@@ -1,12 +1,12 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/FileHead.h"
 #include "platform/db/UnicodeCase.h"
 
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sys/stat.h>
 #include <utility>
 
@@ -27,20 +27,15 @@ void CheckDatabaseFile(const std::string& path)
     }
     if (S_ISDIR(info.st_mode))
         throw Error(Quoted(path) + " is a folder, not a database file.");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> head = ReadFileHead(path, 32);
+    if (!head)
         throw Error("Cannot open " + Quoted(path) + ": " + std::strerror(errno) + ".");
-    char head[32] = {};
-    in.read(head, sizeof head);
-    const auto got = size_t(in.gcount());
-    if (got == 0)
+    if (head->empty())
         return; // an empty file is an empty SQLite database
-    static constexpr char kSqlite[] = "SQLite format 3"; // followed by a NUL
-    if (got >= sizeof kSqlite && std::memcmp(head, kSqlite, sizeof kSqlite) == 0)
+    static constexpr std::string_view kSqlite("SQLite format 3\0", 16); // with its NUL
+    if (head->starts_with(kSqlite))
         return;
-    // Access files carry their engine's name at byte 4.
-    const std::string_view engine(head + 4, got > 4 ? std::min<size_t>(got - 4, 15) : 0);
-    if (engine == "Standard Jet DB" || engine == "Standard ACE DB")
+    if (NamesAccessEngine(*head))
         throw Error(Quoted(path)
                     + " is a Microsoft Access database. This version cannot open Access databases directly; "
                       "it keeps the base in SQLite.");

@@ -1,5 +1,6 @@
 #include "platform/db/JetFile.h"
 
+#include "platform/db/FileHead.h"
 #include "platform/db/JetReader.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -238,16 +238,8 @@ void Converse(const std::string& path, size_t valueLimit, int quietLimit,
 
 bool IsAccessFile(const std::string& path)
 {
-    // Asked at every start about the base: a plain read, without the
-    // stream library's locale set up on its first use.
-    char head[20] = {};
-    size_t got = 0;
-    if (FILE* in = std::fopen(path.c_str(), "rb")) {
-        got = std::fread(head, 1, sizeof head, in);
-        std::fclose(in);
-    }
-    const std::string_view engine(head + 4, got > 4 ? std::min<size_t>(got - 4, 15) : 0);
-    return engine == "Standard Jet DB" || engine == "Standard ACE DB";
+    const std::optional<std::string> head = ReadFileHead(path, 20);
+    return head && NamesAccessEngine(*head);
 }
 
 JetFile::JetFile() = default;

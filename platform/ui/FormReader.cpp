@@ -38,6 +38,10 @@ constexpr auto kHexDigits = [] {
 
 int HexDigit(char c) { return kHexDigits[uint8_t(c)]; }
 
+// Letters and digits of names and numbers, ASCII whatever the locale.
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool Letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // --- parsing into a tree ---
 
 enum class Tok { Ident, Number, String, Symbol, End };
@@ -54,7 +58,7 @@ public:
     const Token& Peek() const { return fCurrent; }
     Token Next()
     {
-        Token t = fCurrent;
+        Token t = std::move(fCurrent);
         _Advance();
         return t;
     }
@@ -69,13 +73,13 @@ public:
             Fail(what);
         return Next();
     }
-    void ExpectSymbol(const std::string& symbol)
+    void ExpectSymbol(std::string_view symbol)
     {
         if (fCurrent.Kind != Tok::Symbol || fCurrent.Text != symbol)
-            Fail("'" + symbol + "'");
+            Fail("'" + std::string(symbol) + "'");
         Next();
     }
-    bool IsSymbol(const std::string& s) const { return fCurrent.Kind == Tok::Symbol && fCurrent.Text == s; }
+    bool IsSymbol(std::string_view s) const { return fCurrent.Kind == Tok::Symbol && fCurrent.Text == s; }
 
     // The bytes of a "{ ... }" block, the current token being its "{": read
     // straight from the text, blanks, line ends and comments between the
@@ -161,29 +165,28 @@ private:
         if (fPos >= fText.size())
             return;
         char c = fText[fPos];
-        if (isalpha(static_cast<unsigned char>(c)) || c == '_') {
+        if (Letter(c) || c == '_') {
             size_t start = fPos;
             while (fPos < fText.size()
-                   && (isalnum(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '_' || fText[fPos] == '.'))
+                   && (Letter(fText[fPos]) || Digit(fText[fPos]) || fText[fPos] == '_' || fText[fPos] == '.'))
                 ++fPos;
             fCurrent.Kind = Tok::Ident;
             fCurrent.Text = std::string(fText.substr(start, fPos - start));
-        } else if (isdigit(static_cast<unsigned char>(c)) || c == '$'
-                   || (c == '-' && fPos + 1 < fText.size() && (isdigit(static_cast<unsigned char>(fText[fPos + 1])) || fText[fPos + 1] == '$'))) {
+        } else if (Digit(c) || c == '$' || (c == '-' && fPos + 1 < fText.size() && (Digit(fText[fPos + 1]) || fText[fPos + 1] == '$'))) {
             size_t start = fPos++;
-            while (fPos < fText.size() && (isxdigit(static_cast<unsigned char>(fText[fPos])) || fText[fPos] == '$'))
+            while (fPos < fText.size() && (HexDigit(fText[fPos]) >= 0 || fText[fPos] == '$'))
                 ++fPos;
             // A fraction and an exponent make a floating-point number ("5.0", "4.6E-1").
             if (fText[start] != '$' && fPos + 1 < fText.size() && fText[fPos] == '.'
-                && isdigit(static_cast<unsigned char>(fText[fPos + 1]))) {
+                && Digit(fText[fPos + 1])) {
                 ++fPos;
-                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                while (fPos < fText.size() && Digit(fText[fPos]))
                     ++fPos;
             }
             if (fText[start] != '$' && fPos < fText.size() && (fText[fPos] == '+' || fText[fPos] == '-')
                 && (fText[fPos - 1] == 'E' || fText[fPos - 1] == 'e')) {
                 ++fPos;
-                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                while (fPos < fText.size() && Digit(fText[fPos]))
                     ++fPos;
             }
             fCurrent.Kind = Tok::Number;
@@ -222,7 +225,7 @@ private:
                 }
             } else if (c == '#') {
                 size_t start = ++fPos;
-                while (fPos < fText.size() && isdigit(static_cast<unsigned char>(fText[fPos])))
+                while (fPos < fText.size() && Digit(fText[fPos]))
                     ++fPos;
                 if (start == fPos)
                     throw FormReadError(fLine, "expected a character code after '#'");
