@@ -88,7 +88,8 @@ public:
     {
         const int line = fCurrent.Line;
         std::vector<uint8_t> out;
-        out.reserve((fText.find('}', fPos) == std::string_view::npos ? 0 : fText.find('}', fPos) - fPos) / 2);
+        if (const size_t end = fText.find('}', fPos); end != std::string_view::npos)
+            out.reserve((end - fPos) / 2);
         int pending = -1;
         while (fPos < fText.size() && fText[fPos] != '}') {
             // Most of a block is whole bytes, two digits each: taken in pairs.
@@ -315,7 +316,7 @@ void ParseProps(Lexer& lex, std::vector<std::pair<std::string, std::shared_ptr<V
     while (lex.Peek().Kind == Tok::Ident && !lex.IsWord("end") && !lex.IsWord("object")) {
         Token name = lex.Next();
         lex.ExpectSymbol("=");
-        props.emplace_back(name.Text, ParseValue(lex));
+        props.emplace_back(std::move(name.Text), ParseValue(lex));
         lines.push_back(name.Line);
     }
 }
