@@ -21,35 +21,18 @@ trap cleanup EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
 track() { pids+=("$1"); }
 
-# Each session's server takes a display number drawn at random from a wide
-# range: when tests run side by side, servers that pick free numbers
-# themselves were seen starting on a number another had just taken. A number
-# in use ends the new server at once; another is drawn then.
-# -noreset: by default the server resets when its last client leaves, and
-# the reset drops every connection still being set up. A program starting
-# while one of our xdotool calls ends then failed to open the display
-# (two clients opening and closing the display in a loop: 7% of openings
-# failed without it, none with it).
-started=""
-for _ in $(seq 10); do
-  number=$((200 + RANDOM % 30000))
-  Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  server=$!
-  export DISPLAY=":$number"
-  for _ in $(seq 100); do
-    kill -0 "$server" 2>/dev/null || break
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if kill -0 "$server" 2>/dev/null && ! grep -q "already" "$work/xvfb.log" && xdotool getdisplaygeometry >/dev/null 2>&1; then
-    track "$server"
-    started=yes
-    break
-  fi
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
-done
-[ -n "$started" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+# The server picks a free display number itself and writes it once it
+# accepts clients. -noreset: by default it resets when its last client
+# leaves, and the reset drops every connection still being set up; a
+# program starting while one of our xdotool calls ended then failed to open
+# the display (two clients opening and closing the display in a loop: 7% of
+# openings failed without it, none with it).
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+track $!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
 # The programs under test use the X server only: a failure to reach it is
 # then reported with SDL's reason instead of a fall back to another driver.
 export SDL_VIDEODRIVER=x11

@@ -224,25 +224,26 @@ void JetReader::ReadRows(const std::string& table, const std::vector<std::string
             throw Error(Quoted(fPath) + ": the table " + table + " has no column " + c + ".");
         numbers.push_back(int(at - present.begin()) + 1);
     }
+    const LibMdb& mdb = Mdb();
     MessageCatch messages;
-    MdbTableDef* def = Mdb().ReadTableByName(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
+    MdbTableDef* def = mdb.ReadTableByName(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
     if (!def)
         throw Error(Quoted(fPath) + " is damaged: the table " + table + " cannot be read.");
-    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, Mdb().FreeTabledef);
-    Mdb().ReadColumns(def);
-    Mdb().RewindTable(def);
+    std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb.FreeTabledef);
+    mdb.ReadColumns(def);
+    mdb.RewindTable(def);
     // Left uninitialised: only the pages a value reaches are ever touched.
     std::vector<std::unique_ptr<char[]>> buffers;
     std::vector<int> lengths(columns.size(), 0);
     for (size_t i = 0; i < columns.size(); ++i) {
         buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
         buffers[i][0] = '\0';
-        Mdb().BindColumn(def, numbers[i], buffers[i].get(), &lengths[i]);
+        mdb.BindColumn(def, numbers[i], buffers[i].get(), &lengths[i]);
     }
     std::vector<std::string> row(columns.size());
     size_t count = 0;
     std::string said;
-    while (Mdb().FetchRow(def)) {
+    while (mdb.FetchRow(def)) {
         ++count;
         for (size_t i = 0; i < columns.size(); ++i) {
             const auto n = size_t(std::max(lengths[i], 0));

@@ -16,7 +16,6 @@ public:
     // "libxml2.so.2"). The library stays loaded for the program's life.
     explicit SharedLibrary(std::initializer_list<const char*> names);
 
-    bool Loaded() const { return fHandle != nullptr; }
     // Why the library or one of its functions could not be had.
     const std::string& Error() const { return fError; }
 
