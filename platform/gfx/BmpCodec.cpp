@@ -224,21 +224,35 @@ Bitmap DecodeBmp(std::span<const uint8_t> data)
         return out;
     }
 
+    // The formats pictures come in most, taken a row at a time: 24 bits are
+    // already our byte order, 32 bits with the usual masks too, and paletted
+    // rows go through the palette as byte triples.
+    const bool plain32 = bits == 32 && red.Mask == 0xFF0000 && green.Mask == 0xFF00 && blue.Mask == 0xFF;
+    std::array<std::array<uint8_t, 3>, 256> triples{};
+    for (size_t i = 0; i < triples.size(); ++i)
+        triples[i] = {BlueOf(palette[i]), GreenOf(palette[i]), RedOf(palette[i])};
     for (int32_t s = 0; s < height; ++s) {
         const uint8_t* src = in.At(pixelOffset + rowBytes * s);
         uint8_t* dst = out.Row(pictureRow(s));
+        if (bits == 24 || plain32) {
+            std::memcpy(dst, src, size_t(width) * bpp);
+            continue;
+        }
+        if (bits == 8) {
+            for (int32_t x = 0; x < width; ++x, dst += 3)
+                std::memcpy(dst, triples[src[x]].data(), 3);
+            continue;
+        }
         for (int32_t x = 0; x < width; ++x, dst += bpp) {
             Color c;
             switch (bits) {
             case 1: c = palette[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
             case 4: c = palette[(x & 1) ? src[x >> 1] & 0x0F : src[x >> 1] >> 4]; break;
-            case 8: c = palette[src[x]]; break;
             case 16: {
                 uint32_t v = src[x * 2] | (src[x * 2 + 1] << 8);
                 c = MakeColor(red.From(v), green.From(v), blue.From(v));
                 break;
             }
-            case 24: c = MakeColor(src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
             default: {
                 const uint8_t* q = src + x * 4;
                 uint32_t v = q[0] | (q[1] << 8) | (q[2] << 16) | (uint32_t(q[3]) << 24);

@@ -3,6 +3,7 @@
 
 #include "platform/gfx/PixelOps.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vorlin::gfx {
@@ -22,8 +23,34 @@ void CopyPixels(uint8_t* dst, int dstBpp, const uint8_t* src, int srcBpp, int32_
         std::memmove(dst, src, size_t(count) * 4);
         return;
     }
-    for (int32_t x = 0; x < count; ++x)
-        std::memcpy(dst + x * dstBpp, src + x * srcBpp, 3);
+    int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Between 24 and 32 bits (the window's surface and the caches): four
+        // pixels at a time in whole words; a 32-bit target keeps its fourth
+        // byte, as the pixel-by-pixel copy below does.
+        if (srcBpp == 3)
+            for (; x + 4 <= count; x += 4, src += 12, dst += 16) {
+                uint32_t in[3], out[4];
+                std::memcpy(in, src, 12);
+                std::memcpy(out, dst, 16);
+                out[0] = (out[0] & 0xFF000000u) | (in[0] & 0xFFFFFFu);
+                out[1] = (out[1] & 0xFF000000u) | (in[0] >> 24) | ((in[1] & 0xFFFFu) << 8);
+                out[2] = (out[2] & 0xFF000000u) | (in[1] >> 16) | ((in[2] & 0xFFu) << 16);
+                out[3] = (out[3] & 0xFF000000u) | (in[2] >> 8);
+                std::memcpy(dst, out, 16);
+            }
+        else
+            for (; x + 4 <= count; x += 4, src += 16, dst += 12) {
+                uint32_t in[4], out[3];
+                std::memcpy(in, src, 16);
+                out[0] = (in[0] & 0xFFFFFFu) | (in[1] << 24);
+                out[1] = ((in[1] >> 8) & 0xFFFFu) | (in[2] << 16);
+                out[2] = ((in[2] >> 16) & 0xFFu) | (in[3] << 8);
+                std::memcpy(dst, out, 12);
+            }
+    }
+    for (; x < count; ++x, src += srcBpp, dst += dstBpp)
+        std::memcpy(dst, src, 3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/HexRun.h"
 
 #include <algorithm>
 #include <array>
@@ -25,18 +26,6 @@ bool SameText(std::string_view a, std::string_view b)
 // picture block is indentation, so this is asked half a million times.
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// The value of a hexadecimal digit, or -1.
-constexpr auto kHexDigits = [] {
-    std::array<int8_t, 256> digits{};
-    for (int c = 0; c < 256; ++c)
-        digits[size_t(c)] = int8_t(c >= '0' && c <= '9' ? c - '0'
-                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                          : -1);
-    return digits;
-}();
-
-int HexDigit(char c) { return kHexDigits[uint8_t(c)]; }
 
 // Letters and digits of names and numbers, ASCII whatever the locale.
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -87,50 +76,66 @@ public:
     std::vector<uint8_t> ReadHexBlock()
     {
         const int line = fCurrent.Line;
-        std::vector<uint8_t> out;
-        if (const size_t end = fText.find('}', fPos); end != std::string_view::npos)
-            out.reserve((end - fPos) / 2);
+        const size_t close = fText.find('}', fPos);
+        size_t stop = close == std::string_view::npos ? fText.size() : close;
+        // Written through a plain pointer into room for every digit pair the
+        // block can hold; working on locals keeps the byte stores from
+        // forcing the reader's own fields back to memory at every byte.
+        std::vector<uint8_t> out((stop - fPos) / 2);
+        uint8_t* put = out.data();
+        const char* const text = fText.data();
+        size_t at = fPos;
+        int lines = 0;
         int pending = -1;
-        while (fPos < fText.size() && fText[fPos] != '}') {
+        while (at < stop) {
             // Most of a block is whole bytes, two digits each: taken in pairs.
-            if (pending < 0) {
-                int high, low;
-                while (fPos + 1 < fText.size() && (high = HexDigit(fText[fPos])) >= 0
-                       && (low = HexDigit(fText[fPos + 1])) >= 0) {
-                    out.push_back(uint8_t(high * 16 + low));
-                    fPos += 2;
+            const char c = text[at];
+            if (pending < 0 && HexDigit(c) >= 0) {
+                if (const size_t taken = DecodeHexRun(text + at, stop - at, put)) {
+                    at += taken;
+                    put += taken / 2;
+                    continue;
                 }
-                if (fPos >= fText.size() || fText[fPos] == '}')
-                    break;
             }
-            const char c = fText[fPos];
             if (c == '\n') {
-                ++fLine;
-                ++fPos;
+                ++lines;
+                ++at;
                 continue;
             }
             if (Blank(c)) {
-                ++fPos;
+                ++at;
                 continue;
             }
-            if (c == '/' && fPos + 1 < fText.size() && fText[fPos + 1] == '/') {
-                while (fPos < fText.size() && fText[fPos] != '\n')
-                    ++fPos;
+            if (c == '/' && at + 1 < stop && text[at + 1] == '/') {
+                while (at < fText.size() && text[at] != '\n')
+                    ++at;
+                if (at > stop) { // a "}" inside the comment did not end the block
+                    const size_t written = size_t(put - out.data());
+                    const size_t next = fText.find('}', at);
+                    stop = next == std::string_view::npos ? fText.size() : next;
+                    out.resize(written + (stop - at) / 2);
+                    put = out.data() + written;
+                }
                 continue;
             }
             const int digit = HexDigit(c);
             if (digit < 0) {
+                fPos = at;
+                fLine += lines;
                 _Advance();
                 Fail("hexadecimal digits");
             }
             if (pending < 0) {
                 pending = digit;
             } else {
-                out.push_back(uint8_t(pending * 16 + digit));
+                *put++ = uint8_t(pending * 16 + digit);
                 pending = -1;
             }
-            ++fPos;
+            ++at;
         }
+        fPos = at;
+        fLine += lines;
+        out.resize(size_t(put - out.data()));
         if (fPos >= fText.size()) {
             _Advance();
             Fail("hexadecimal digits");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 namespace vorlin::skin {
 
@@ -41,7 +42,9 @@ bool& AdapterBusy()
     return busy;
 }
 
-TcvAdaptedKind AdaptedKindOf(const ui::TComponent& c)
+namespace {
+
+TcvAdaptedKind KindOfClass(const ui::TComponent& c)
 {
     const std::string name = c.ClassName();
     if (c.InheritsFrom("TCustomListView"))
@@ -59,6 +62,19 @@ TcvAdaptedKind AdaptedKindOf(const ui::TComponent& c)
     if (GridEh(c))
         return TcvAdaptedKind::GridEh;
     return TcvAdaptedKind::None;
+}
+
+} // namespace
+
+TcvAdaptedKind AdaptedKindOf(const ui::TComponent& c)
+{
+    // The answer follows from the class alone, and a form asks it for every
+    // component each time a child window is made: kept per class.
+    static std::unordered_map<const ui::ClassInfo*, TcvAdaptedKind> known;
+    const ui::ClassInfo* cls = &c.Class();
+    if (auto it = known.find(cls); it != known.end())
+        return it->second;
+    return known[cls] = KindOfClass(c);
 }
 
 TcvAdapterItem::TcvAdapterItem(TcvCtrlAdapter* adapter, ui::TWinControl* control)
@@ -113,15 +129,7 @@ TcvCtrlAdapter::~TcvCtrlAdapter()
 bool TcvCtrlAdapter::AcceptsControl(ui::TComponent* component) const
 {
     auto* control = dynamic_cast<ui::TWinControl*>(component);
-    if (!control || !control->Parent())
-        return false;
-    const std::string name = control->ClassName();
-    return control->InheritsFrom("TCustomListView") || control->InheritsFrom("TCustomTreeView")
-           || control->InheritsFrom("TCustomComboBox") || control->InheritsFrom("TCustomEdit")
-           || NameIn(name, {"TSynEdit", "TSynMemo", "TDBSynEdit", "TVirtualStringTree", "TVirtualDrawTree", "TRichView",
-                            "TDBRichViewEdit", "TRichViewEdit", "TDBRichView", "TVirtualExplorerTreeview",
-                            "TVirtualExplorerListview"})
-           || GridEh(*control);
+    return control && control->Parent() && AdaptedKindOf(*control) != TcvAdaptedKind::None;
 }
 
 TcvAdapterItem* TcvCtrlAdapter::ItemAt(int index) const

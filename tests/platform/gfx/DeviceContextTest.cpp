@@ -282,6 +282,36 @@ TEST(DeviceContextTest, ThirtyTwoBitTargetsKeepTheFourthByte)
             EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x55);
 }
 
+TEST(DeviceContextTest, CopiesBetweenTwentyFourAndThirtyTwoBitsKeepEveryPixelOfAnyRowLength)
+{
+    // Rows copied in blocks of four pixels with the rest one by one: every
+    // length up to two blocks and a rest, started off the row's first pixel.
+    for (int width = 1; width <= 11; ++width) {
+        Bitmap narrow(width + 1, 2, PixelFormat::Bpp24);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x <= width; ++x) // every byte of the row different
+                narrow.SetPixel(x, y, MakeColor(uint8_t(3 * x + 1), uint8_t(3 * x + 2 + 100 * y), uint8_t(3 * x + 3)));
+        Bitmap wide(width + 1, 2, PixelFormat::Bpp32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x <= width; ++x)
+                wide.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
+        DeviceContext toWide(&wide), fromNarrow(&narrow);
+        toWide.BitBlt({1, 0, width + 1, 2}, fromNarrow, {0, 0});
+        Bitmap back(width + 1, 2, PixelFormat::Bpp24);
+        DeviceContext toNarrow(&back), fromWide(&wide);
+        toNarrow.BitBlt({0, 0, width, 2}, fromWide, {1, 0});
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x) {
+                EXPECT_EQ(wide.GetPixel(x + 1, y), narrow.GetPixel(x, y)) << width << " pixels, at " << x;
+                EXPECT_EQ(wide.Row(y)[(x + 1) * 4 + 3], 0x41 + x) << width << " pixels, at " << x;
+                EXPECT_EQ(back.GetPixel(x, y), narrow.GetPixel(x, y)) << width << " pixels, at " << x;
+            }
+            EXPECT_EQ(wide.GetPixel(0, y), 0u) << width << " pixels: the column before was written";
+            EXPECT_EQ(back.GetPixel(width, y), 0u) << width << " pixels: the column after was written";
+        }
+    }
+}
+
 TEST(DeviceContextTest, PixelAccessRespectsTheClip)
 {
     Bitmap bmp(4, 4);

@@ -102,6 +102,26 @@ private:
     int32_t fA = 0, fB = 0, fC = 0;
 };
 
+// Keeps the bytes of its one binary property.
+class TBytesProbe : public TComponent {
+public:
+    explicit TBytesProbe(TComponent* owner) : TComponent(owner) {}
+    static const ClassInfo& StaticClass()
+    {
+        static const ClassInfo info = ClassBuilder<TBytesProbe>("TBytesProbe", &TComponent::StaticClass())
+                                          .Creatable()
+                                          .Bytes("Data", &TBytesProbe::SetData)
+                                          .Int("Alpha", &TBytesProbe::Alpha, &TBytesProbe::SetAlpha, 0)
+                                          .Build();
+        return info;
+    }
+    const ClassInfo& Class() const override { return StaticClass(); }
+    void SetData(const std::vector<uint8_t>& data) { Data = data; }
+    int32_t Alpha() const { return 0; }
+    void SetAlpha(int32_t) {}
+    std::vector<uint8_t> Data;
+};
+
 } // namespace
 
 using FormReaderTest = UiTest;
@@ -218,6 +238,43 @@ TEST_F(FormReaderTest, BrokenDefinitionsNameTheLineAndWhatWasExpected)
             EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.Line)), std::string::npos) << e.what();
         }
         delete form;
+    }
+}
+
+TEST_F(FormReaderTest, HexBlocksReadTheSameHoweverTheirDigitsAreLaidOut)
+{
+    // Each block holds 0A 0B C0 FF; the line after it names an unknown
+    // property, so the error's line shows the block's lines were counted.
+    struct Case {
+        const char* Name;
+        const char* Block;
+        int BadLine;
+    } cases[] = {
+        {"one line", "{0A0BC0FF}", 4},
+        {"pairs on lines of their own", "{\n  0A0B\n  C0FF\n}", 7},
+        {"blanks between pairs", "{ 0A 0B\tC0 FF }", 4},
+        {"a pair split by a line end", "{\n  0A0\n  BC0FF\n}", 7},
+        {"lower-case digits", "{0a0bc0ff}", 4},
+        {"a comment between lines", "{\n  0A0B // header\n  C0FF\n}", 7},
+        {"a brace inside a comment", "{\n  0A0B // } not the end\n  C0FF\n}", 7},
+        {"an empty block before the bytes", "{}\n  Data = {0A0BC0FF}", 5},
+    };
+    RegisterClass(TBytesProbe::StaticClass());
+    for (const Case& c : cases) {
+        const std::string head = std::string("object f: TTestForm\n  object p: TBytesProbe\n    Data = ") + c.Block;
+        TTestForm* form = MakeForm(head + "\n  end\nend");
+        auto* probe = dynamic_cast<TBytesProbe*>(form->FindComponent("p"));
+        ASSERT_NE(probe, nullptr) << c.Name;
+        EXPECT_EQ(probe->Data, (std::vector<uint8_t>{0x0A, 0x0B, 0xC0, 0xFF})) << c.Name;
+        delete form;
+        auto* broken = new TTestForm(App.get());
+        try {
+            ReadComponent(*broken, head + "\n    Nothing = 1\n  end\nend");
+            ADD_FAILURE() << c.Name << ": the unknown property was taken";
+        } catch (const FormReadError& e) {
+            EXPECT_EQ(e.Line(), c.BadLine) << c.Name << ": " << e.what();
+        }
+        delete broken;
     }
 }
 
