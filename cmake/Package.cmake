@@ -61,14 +61,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What is not linked but used: libraries opened when first needed (libcurl
 # when an update is fetched, libxml2 when an update file is read, ICU when a
 # letter beyond ASCII is folded, mdbtools when an Access file is imported,
-# GIO when the file browser asks for file types), the fonts that draw the
-# interface, xdg-open for the links. ICU's package carries the version its
+# GIO when the file browser asks for file types, fontconfig when a font is
+# not among the answers kept, libjpeg when a JPEG picture is read), the
+# fonts that draw the interface, xdg-open for the links. ICU's package carries the version its
 # headers had here, as the names looked up in it do.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PACKAGED_ICU REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${PACKAGED_ICU_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, fonts-liberation2, xdg-utils, shared-mime-info")
+    "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, libfontconfig1, libjpeg62-turbo, fonts-liberation2, xdg-utils, shared-mime-info")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/FontMatchCache.h"
 #include "platform/gfx/GfxError.h"
+#include "platform/lib/SharedLibrary.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
@@ -33,16 +34,66 @@ FT_Library Library()
     return library;
 }
 
+// fontconfig is opened when a font is not among the answers kept from
+// earlier runs (FontMatchCache.h): most starts never need it, and linking
+// it cost each of them loading it and resolving its symbols.
+struct LibFontconfig {
+    decltype(&FcInit) Init = nullptr;
+    decltype(&FcPatternCreate) PatternCreate = nullptr;
+    decltype(&FcPatternDestroy) PatternDestroy = nullptr;
+    decltype(&FcPatternAddString) AddString = nullptr;
+    decltype(&FcPatternAddDouble) AddDouble = nullptr;
+    decltype(&FcPatternAddInteger) AddInteger = nullptr;
+    decltype(&FcPatternAddBool) AddBool = nullptr;
+    decltype(&FcPatternAddLangSet) AddLangSet = nullptr;
+    decltype(&FcWeightFromOpenType) WeightFromOpenType = nullptr;
+    decltype(&FcLangSetCreate) LangSetCreate = nullptr;
+    decltype(&FcLangSetAdd) LangSetAdd = nullptr;
+    decltype(&FcLangSetDestroy) LangSetDestroy = nullptr;
+    decltype(&FcConfigSubstitute) ConfigSubstitute = nullptr;
+    decltype(&FcDefaultSubstitute) DefaultSubstitute = nullptr;
+    decltype(&FcFontMatch) FontMatch = nullptr;
+    decltype(&FcPatternGetString) GetString = nullptr;
+    decltype(&FcPatternGetInteger) GetInteger = nullptr;
+};
+
+// The library with its configuration read; raises GfxError when it cannot be had.
+const LibFontconfig& Fontconfig()
+{
+    static const LibFontconfig* loaded = []() -> const LibFontconfig* {
+        static lib::SharedLibrary library({"libfontconfig.so.1"});
+        static LibFontconfig f;
+        const bool all = library.Resolve("FcInit", f.Init) && library.Resolve("FcPatternCreate", f.PatternCreate)
+                         && library.Resolve("FcPatternDestroy", f.PatternDestroy)
+                         && library.Resolve("FcPatternAddString", f.AddString)
+                         && library.Resolve("FcPatternAddDouble", f.AddDouble)
+                         && library.Resolve("FcPatternAddInteger", f.AddInteger)
+                         && library.Resolve("FcPatternAddBool", f.AddBool)
+                         && library.Resolve("FcPatternAddLangSet", f.AddLangSet)
+                         && library.Resolve("FcWeightFromOpenType", f.WeightFromOpenType)
+                         && library.Resolve("FcLangSetCreate", f.LangSetCreate)
+                         && library.Resolve("FcLangSetAdd", f.LangSetAdd)
+                         && library.Resolve("FcLangSetDestroy", f.LangSetDestroy)
+                         && library.Resolve("FcConfigSubstitute", f.ConfigSubstitute)
+                         && library.Resolve("FcDefaultSubstitute", f.DefaultSubstitute)
+                         && library.Resolve("FcFontMatch", f.FontMatch)
+                         && library.Resolve("FcPatternGetString", f.GetString)
+                         && library.Resolve("FcPatternGetInteger", f.GetInteger);
+        return all && f.Init() ? &f : nullptr;
+    }();
+    if (!loaded)
+        throw GfxError("The font configuration could not be read");
+    return *loaded;
+}
+
 // What fontconfig answers for a description. Answers kept from earlier runs
 // spare its start (FontMatchCache.h); a change to the question asked here
 // must change the cache file's header, so that old answers are not taken.
 FontMatch AskFontconfig(const FontDescription& desc, double pixelSize)
 {
-    static bool ready = FcInit();
-    if (!ready)
-        throw GfxError("The font configuration could not be read");
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(desc.Family.c_str()));
+    const LibFontconfig& fc = Fontconfig();
+    FcPattern* pattern = fc.PatternCreate();
+    fc.AddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(desc.Family.c_str()));
     // Forms name the Windows interface fonts. Where they are not installed,
     // Arial's metric twin (Liberation Sans, which fontconfig knows as Arial)
     // keeps captions about as wide as they were laid out for.
@@ -50,36 +101,36 @@ FontMatch AskFontconfig(const FontDescription& desc, double pixelSize)
                                                      "MS Shell Dlg 2", "Segoe UI", "Tahoma"};
     for (const char* name : kInterfaceFamilies)
         if (strcasecmp(desc.Family.c_str(), name) == 0) {
-            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
+            fc.AddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Arial"));
             break;
         }
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(desc.Weight <= 0 ? FW_NORMAL : desc.Weight));
-    FcPatternAddInteger(pattern, FC_SLANT, desc.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc.AddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    fc.AddInteger(pattern, FC_WEIGHT, fc.WeightFromOpenType(desc.Weight <= 0 ? FW_NORMAL : desc.Weight));
+    fc.AddInteger(pattern, FC_SLANT, desc.Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     // Every text of the program may be Russian: prefer fonts that cover it.
-    FcLangSet* langs = FcLangSetCreate();
-    FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ru"));
-    FcPatternAddLangSet(pattern, FC_LANG, langs);
-    FcLangSetDestroy(langs);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcLangSet* langs = fc.LangSetCreate();
+    fc.LangSetAdd(langs, reinterpret_cast<const FcChar8*>("ru"));
+    fc.AddLangSet(pattern, FC_LANG, langs);
+    fc.LangSetDestroy(langs);
+    fc.AddBool(pattern, FC_SCALABLE, FcTrue);
+    fc.ConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc.DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc.FontMatch(nullptr, pattern, &result);
+    fc.PatternDestroy(pattern);
     if (!match)
         throw GfxError("No font is installed that could show \"" + desc.Family + "\"");
     FontMatch out{{}, 0, {}, FC_WEIGHT_REGULAR, FC_SLANT_ROMAN};
     FcChar8* file = nullptr;
     FcChar8* family = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    if (fc.GetString(match, FC_FILE, 0, &file) == FcResultMatch)
         out.Path = reinterpret_cast<const char*>(file);
-    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+    if (fc.GetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
         out.Family = reinterpret_cast<const char*>(family);
-    FcPatternGetInteger(match, FC_INDEX, 0, &out.Index);
-    FcPatternGetInteger(match, FC_WEIGHT, 0, &out.Weight);
-    FcPatternGetInteger(match, FC_SLANT, 0, &out.Slant);
-    FcPatternDestroy(match);
+    fc.GetInteger(match, FC_INDEX, 0, &out.Index);
+    fc.GetInteger(match, FC_WEIGHT, 0, &out.Weight);
+    fc.GetInteger(match, FC_SLANT, 0, &out.Slant);
+    fc.PatternDestroy(match);
     if (out.Path.empty())
         throw GfxError("No font is installed that could show \"" + desc.Family + "\"");
     return out;

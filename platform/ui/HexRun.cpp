@@ -1,22 +1,11 @@
 #include "platform/ui/HexRun.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 
 namespace vorlin::ui {
 
 namespace {
-
-constexpr auto kHexDigits = [] {
-    std::array<int8_t, 256> digits{};
-    for (int c = 0; c < 256; ++c)
-        digits[size_t(c)] = int8_t(c >= '0' && c <= '9' ? c - '0'
-                                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                          : -1);
-    return digits;
-}();
 
 #if defined(__GNUC__)
 // Sixteen digits at a time in vector registers (the compiler's generic
@@ -51,8 +40,6 @@ bool DecodeSixteen(const char* text, uint8_t* out)
 #endif
 
 } // namespace
-
-int HexDigit(char c) { return kHexDigits[uint8_t(c)]; }
 
 size_t DecodeHexRun(const char* text, size_t length, uint8_t* out)
 {

@@ -26,12 +26,20 @@ void RepaintBar(HWND hwnd, int32_t bar)
     Window* w = W(hwnd);
     if (!w || !Current()->IsShown(*w))
         return;
+    // A frame already due to be painted draws its bars then: painting them
+    // now too is thrown away (a list filled before its first paint sets its
+    // bars many times over).
+    if (w->FramePending)
+        return;
     // A subclassed window may draw its bars itself: it hears of the change
     // through its frame painting.
     if (w->Class && w->Proc != w->Class->Info.lpfnWndProc) {
         SendMessage(hwnd, WM_NCPAINT, 1, 0);
         return;
     }
+    // A bar the window does not show has nothing to draw: no context for it.
+    if (MeasureScrollBar(*w, bar).Bar.IsEmpty())
+        return;
     if (HDC dc = GetWindowDC(hwnd)) {
         PaintScrollBar(hwnd, dc, bar);
         ReleaseDC(hwnd, dc);
