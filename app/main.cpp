@@ -2,6 +2,7 @@
 // its one window, run until that window is closed.
 #include "app/uMain.h"
 #include "platform/display/Display.h"
+#include "platform/lib/LargeHeapPages.h"
 
 #include <cstdio>
 #include <exception>
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorlin: %s\n", e.what());
         return 1;
     }
+    lib::UseLargeHeapPages();
     app::RegisterMainWindowClasses();
     RegisterEmbeddedDefinitions();
     int status = 0;

@@ -7,6 +7,7 @@
 #include "app/uMain.h"
 #include "bench/common/PresentedSignal.h"
 #include "platform/display/Display.h"
+#include "platform/lib/LargeHeapPages.h"
 
 #include <cstdio>
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    lib::UseLargeHeapPages();
     app::RegisterMainWindowClasses();
     RegisterEmbeddedDefinitions();
     int listed = 0;
