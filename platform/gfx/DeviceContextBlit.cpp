@@ -12,42 +12,56 @@ namespace {
 
 bool UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 
+// 24-bit pixels into a 32-bit row (the caches onto the window's surface),
+// the target's fourth bytes kept. Four pixels at a time through a byte
+// shuffle: one instruction where the processor has SSSE3 (the AVX2 version,
+// chosen when the program starts), the compiler's own sequence elsewhere.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void Copy24To32(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t count)
+{
+    int32_t x = 0;
+#if defined(__GNUC__)
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    const Bytes16 spread = {0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0};
+    const Bytes16 fourth = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    // Sixteen bytes are read for four pixels' twelve: while six pixels are
+    // left the read stays inside the row.
+    for (; x + 6 <= count; x += 4, src += 12, dst += 16) {
+        Bytes16 in, out;
+        std::memcpy(&in, src, 16);
+        std::memcpy(&out, dst, 16);
+        out = (out & fourth) | (__builtin_shuffle(in, spread) & ~fourth);
+        std::memcpy(dst, &out, 16);
+    }
+#endif
+    for (; x < count; ++x, src += 3, dst += 4)
+        std::memcpy(dst, src, 3);
+}
+
 // Copies count pixels between rows of possibly different formats.
 void CopyPixels(uint8_t* dst, int dstBpp, const uint8_t* src, int srcBpp, int32_t count)
 {
-    if (dstBpp == srcBpp && dstBpp == 3) {
-        std::memmove(dst, src, size_t(count) * 3);
+    if (dstBpp == srcBpp) {
+        std::memmove(dst, src, size_t(count) * dstBpp);
         return;
     }
-    if (dstBpp == srcBpp) {
-        std::memmove(dst, src, size_t(count) * 4);
+    if (srcBpp == 3) {
+        Copy24To32(dst, src, count);
         return;
     }
     int32_t x = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        // Between 24 and 32 bits (the window's surface and the caches): four
-        // pixels at a time in whole words; a 32-bit target keeps its fourth
-        // byte, as the pixel-by-pixel copy below does.
-        if (srcBpp == 3)
-            for (; x + 4 <= count; x += 4, src += 12, dst += 16) {
-                uint32_t in[3], out[4];
-                std::memcpy(in, src, 12);
-                std::memcpy(out, dst, 16);
-                out[0] = (out[0] & 0xFF000000u) | (in[0] & 0xFFFFFFu);
-                out[1] = (out[1] & 0xFF000000u) | (in[0] >> 24) | ((in[1] & 0xFFFFu) << 8);
-                out[2] = (out[2] & 0xFF000000u) | (in[1] >> 16) | ((in[2] & 0xFFu) << 16);
-                out[3] = (out[3] & 0xFF000000u) | (in[2] >> 8);
-                std::memcpy(dst, out, 16);
-            }
-        else
-            for (; x + 4 <= count; x += 4, src += 16, dst += 12) {
-                uint32_t in[4], out[3];
-                std::memcpy(in, src, 16);
-                out[0] = (in[0] & 0xFFFFFFu) | (in[1] << 24);
-                out[1] = ((in[1] >> 8) & 0xFFFFu) | (in[2] << 16);
-                out[2] = ((in[2] >> 16) & 0xFFu) | (in[3] << 8);
-                std::memcpy(dst, out, 12);
-            }
+        // 32 bits into 24: four pixels at a time in whole words.
+        for (; x + 4 <= count; x += 4, src += 16, dst += 12) {
+            uint32_t in[4], out[3];
+            std::memcpy(in, src, 16);
+            out[0] = (in[0] & 0xFFFFFFu) | (in[1] << 24);
+            out[1] = ((in[1] >> 8) & 0xFFFFu) | (in[2] << 16);
+            out[2] = ((in[2] >> 16) & 0xFFu) | (in[3] << 8);
+            std::memcpy(dst, out, 12);
+        }
     }
     for (; x < count; ++x, src += srcBpp, dst += dstBpp)
         std::memcpy(dst, src, 3);
