@@ -9,6 +9,8 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vorlin::display {
 
@@ -96,6 +98,23 @@ bool FrameLayout(const SDL_Surface& surface)
 {
     return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0x00FF0000
            && surface.format->Gmask == 0x0000FF00 && surface.format->Bmask == 0x000000FF;
+}
+
+// A new surface is drawn all over at once: its pages are brought in with
+// one request rather than one fault each as the first frame is drawn (the
+// window's first frame touches every one of them; where a fault is dear,
+// as in virtual machines, that was milliseconds). Kernels before 5.14 do
+// not know the request and fault them in as before.
+void PrefaultPixels(uint8_t* pixels, size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(pixels) & ~(page - 1);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(pixels) + bytes;
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)pixels, (void)bytes;
+#endif
 }
 
 class SdlDisplay : public Display {
@@ -255,6 +274,7 @@ public:
         auto* pixels = static_cast<uint8_t*>(surface->pixels);
         rowBytes = size_t(surface->pitch);
         fLent[id] = {pixels, width, height, true};
+        PrefaultPixels(pixels, rowBytes * size_t(height));
         return pixels;
     }
 
