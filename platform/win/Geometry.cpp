@@ -522,14 +522,26 @@ bool SetWindowRgn(HWND hwnd, std::optional<gfx::Region> region, bool redraw)
     Window* w = m ? m->Find(hwnd) : nullptr;
     if (!w)
         return false;
+    // What the window shows, in its own coordinates, before and after.
+    const gfx::Region whole(Rect{0, 0, w->WindowRect.Width(), w->WindowRect.Height()});
+    const gfx::Region before = w->Shape ? w->Shape->Intersected(whole) : whole;
     w->Shape = std::move(region);
+    const gfx::Region after = w->Shape ? w->Shape->Intersected(whole) : whole;
     if (m->IsTopLevel(*w))
         m->Screen().SetNativeShape(w->Native, w->Shape ? &*w->Shape : nullptr);
-    if (redraw)
+    // The window paints again when asked to, or where it now shows more
+    // than it did; the parent where the window no longer covers it. A shape
+    // set before the first paint (a skinned button cutting its corners)
+    // thus costs its parent only those corners, not a second paint of all.
+    if (redraw || !after.Subtracted(before).IsEmpty())
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
     if (!m->IsTopLevel(*w))
-        if (Window* p = m->Find(w->Parent))
-            InvalidateTree(*p, gfx::Region(w->WindowRect), true, true);
+        if (Window* p = m->Find(w->Parent)) {
+            gfx::Region uncovered = before.Subtracted(after);
+            uncovered.Offset(w->WindowRect.Left, w->WindowRect.Top);
+            if (!uncovered.IsEmpty())
+                InvalidateTree(*p, uncovered, true, true);
+        }
     return true;
 }
 

@@ -123,6 +123,11 @@ void InvalidateTree(Window& w, const gfx::Region& clientRegion, bool erase, bool
         if (part.IsEmpty())
             continue;
         part.Offset(-c->WindowRect.Left, -c->WindowRect.Top); // window coordinates of the child
+        if (c->Shape) { // a shaped window owns no pixels outside its shape
+            part.Intersect(*c->Shape);
+            if (part.IsEmpty())
+                continue;
+        }
         if (!part.Subtracted(gfx::Region(c->ClientRect)).IsEmpty())
             c->FramePending = true;
         part.Offset(-c->ClientRect.Left, -c->ClientRect.Top);

@@ -113,6 +113,32 @@ TEST_F(PaintTest, WindowRegionsClipPaintingAndHitTesting)
     EXPECT_EQ(WindowFromPoint({1, 0}), HWND{});
 }
 
+TEST_F(PaintTest, AShapeSetWithoutRedrawRepaintsOnlyWhatItUncoversOrAdds)
+{
+    HWND top = TopLevel({0, 0, 300, 200}, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    HWND child = Child(top, {10, 10, 110, 110});
+    PaintSolid(top, kRed);
+    PaintSolid(child, kBlue);
+    ProcessPendingMessages();
+    // Corners cut away (as a skinned button does at its first paint): the
+    // parent paints those corners again, nothing else, and the window not at all.
+    PaintSolid(top, kGreen);
+    Log.clear();
+    SetWindowRgn(child, gfx::Region::FromRects({{5, 0, 95, 100}, {0, 5, 100, 95}}), false);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(child, WM_PAINT), 0u);
+    EXPECT_EQ(At(*fScreen, top, {11, 11}), kGreen) << "a cut corner shows the parent";
+    EXPECT_EQ(At(*fScreen, top, {200, 150}), kRed) << "the rest of the parent was not painted again";
+    EXPECT_EQ(At(*fScreen, top, {60, 60}), kBlue);
+    // The shape taken away: the window paints the corners it shows again.
+    Log.clear();
+    SetWindowRgn(child, std::nullopt, false);
+    ProcessPendingMessages();
+    EXPECT_EQ(Count(child, WM_PAINT), 1u);
+    EXPECT_EQ(At(*fScreen, top, {11, 11}), kBlue);
+    EXPECT_EQ(At(*fScreen, top, {200, 150}), kRed);
+}
+
 TEST_F(PaintTest, RedrawWindowFlagsAndSuspendedRedraw)
 {
     HWND top = TopLevel({0, 0, 200, 200}, WS_POPUP | WS_VISIBLE);
