@@ -210,7 +210,12 @@ public:
     void SetNativeRect(NativeId id, const gfx::Rect& r) override
     {
         if (SDL_Window* w = Find(id)) {
-            SDL_SetWindowPosition(w, r.Left, r.Top);
+            // A hidden window (a form placed before it is shown, a menu)
+            // moves with one request; SDL's move waits on the server. SDL
+            // learns the new place from the server's notice of it.
+            const bool shown = SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN;
+            if (shown || !MoveUnmappedWindow(w, r.Left, r.Top))
+                SDL_SetWindowPosition(w, r.Left, r.Top);
             // Sized only when the size changes: a new size renews the
             // window's surface (and ends any lending of its pixels).
             int width = 0, height = 0;

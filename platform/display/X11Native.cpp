@@ -32,6 +32,17 @@ void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape)
     XFlush(display);
 }
 
+bool MoveUnmappedWindow(SDL_Window* window, int x, int y)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+    XFlush(info.info.x11.display);
+    return true;
+}
+
 bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out)
 {
     SDL_SysWMinfo info;

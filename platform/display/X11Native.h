@@ -12,6 +12,12 @@ namespace vorlin::display {
 // drivers keep the rectangle.
 void ApplyWindowShape(SDL_Window* window, const gfx::Region* shape);
 
+// Moves a window that is not on screen with one request, where the video
+// driver is X11 (false elsewhere: the caller moves it through SDL). SDL's
+// own move then waits for a window manager's answer, several round trips
+// to the server that only a mapped window can get an answer to.
+bool MoveUnmappedWindow(SDL_Window* window, int x, int y);
+
 // The pointer's screen position; false where it cannot be asked.
 bool QueryPointer(SDL_Window* anyWindow, gfx::Point& out);
 

@@ -47,7 +47,8 @@ export VORLIN_UPDATE_HOST=http://127.0.0.1:$port
 
 # Normal width: search, pick, read the codes.
 run_window
-[ "$X" -eq $(((1024 - WIDTH) / 2)) ] || fail "the window is at x $X, not centred"
+[ "$X" -eq $(((1024 - WIDTH) / 2)) ] && [ "$Y" -eq $(((768 - HEIGHT) / 2)) ] ||
+  fail "the window is at $X,$Y, not centred"
 shoot
 band=$(colour_at $((X + 100)) $((Y + 8)))
 find_client "$X" "$Y" || fail "no client area found"
