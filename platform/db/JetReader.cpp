@@ -33,22 +33,13 @@ struct LibMdb {
 
 const LibMdb& Mdb()
 {
-    static const LibMdb* loaded = []() -> const LibMdb* {
-        static lib::SharedLibrary library({"libmdb.so.3"});
-        static LibMdb m;
-        const bool all = library.Resolve("mdb_open", m.Open)
-                         && library.Resolve("mdb_close", m.Close)
-                         && library.Resolve("mdb_set_bind_size", m.SetBindSize)
-                         && library.Resolve("mdb_read_catalog", m.ReadCatalog)
-                         && library.Resolve("mdb_is_system_table", m.IsSystemTable)
-                         && library.Resolve("mdb_read_table_by_name", m.ReadTableByName)
-                         && library.Resolve("mdb_read_columns", m.ReadColumns)
-                         && library.Resolve("mdb_free_tabledef", m.FreeTabledef)
-                         && library.Resolve("mdb_rewind_table", m.RewindTable)
-                         && library.Resolve("mdb_bind_column", m.BindColumn)
-                         && library.Resolve("mdb_fetch_row", m.FetchRow);
-        return all ? &m : nullptr;
-    }();
+    const LibMdb* loaded = lib::LoadOnce<LibMdb>({"libmdb.so.3"}, [](lib::SharedLibrary& library, LibMdb& m) {
+        return library.ResolveAll("mdb_open", m.Open, "mdb_close", m.Close, "mdb_set_bind_size", m.SetBindSize,
+                                  "mdb_read_catalog", m.ReadCatalog, "mdb_is_system_table", m.IsSystemTable,
+                                  "mdb_read_table_by_name", m.ReadTableByName, "mdb_read_columns", m.ReadColumns,
+                                  "mdb_free_tabledef", m.FreeTabledef, "mdb_rewind_table", m.RewindTable,
+                                  "mdb_bind_column", m.BindColumn, "mdb_fetch_row", m.FetchRow);
+    });
     if (!loaded)
         throw Error("Access files cannot be read: mdbtools (libmdb) could not be loaded.");
     return *loaded;

@@ -60,27 +60,19 @@ struct LibFontconfig {
 // The library with its configuration read; raises GfxError when it cannot be had.
 const LibFontconfig& Fontconfig()
 {
-    static const LibFontconfig* loaded = []() -> const LibFontconfig* {
-        static lib::SharedLibrary library({"libfontconfig.so.1"});
-        static LibFontconfig f;
-        const bool all = library.Resolve("FcInit", f.Init) && library.Resolve("FcPatternCreate", f.PatternCreate)
-                         && library.Resolve("FcPatternDestroy", f.PatternDestroy)
-                         && library.Resolve("FcPatternAddString", f.AddString)
-                         && library.Resolve("FcPatternAddDouble", f.AddDouble)
-                         && library.Resolve("FcPatternAddInteger", f.AddInteger)
-                         && library.Resolve("FcPatternAddBool", f.AddBool)
-                         && library.Resolve("FcPatternAddLangSet", f.AddLangSet)
-                         && library.Resolve("FcWeightFromOpenType", f.WeightFromOpenType)
-                         && library.Resolve("FcLangSetCreate", f.LangSetCreate)
-                         && library.Resolve("FcLangSetAdd", f.LangSetAdd)
-                         && library.Resolve("FcLangSetDestroy", f.LangSetDestroy)
-                         && library.Resolve("FcConfigSubstitute", f.ConfigSubstitute)
-                         && library.Resolve("FcDefaultSubstitute", f.DefaultSubstitute)
-                         && library.Resolve("FcFontMatch", f.FontMatch)
-                         && library.Resolve("FcPatternGetString", f.GetString)
-                         && library.Resolve("FcPatternGetInteger", f.GetInteger);
-        return all && f.Init() ? &f : nullptr;
-    }();
+    const LibFontconfig* loaded = lib::LoadOnce<LibFontconfig>(
+        {"libfontconfig.so.1"}, [](lib::SharedLibrary& library, LibFontconfig& f) {
+            return library.ResolveAll("FcInit", f.Init, "FcPatternCreate", f.PatternCreate, "FcPatternDestroy",
+                                      f.PatternDestroy, "FcPatternAddString", f.AddString, "FcPatternAddDouble",
+                                      f.AddDouble, "FcPatternAddInteger", f.AddInteger, "FcPatternAddBool", f.AddBool,
+                                      "FcPatternAddLangSet", f.AddLangSet, "FcWeightFromOpenType",
+                                      f.WeightFromOpenType, "FcLangSetCreate", f.LangSetCreate, "FcLangSetAdd",
+                                      f.LangSetAdd, "FcLangSetDestroy", f.LangSetDestroy, "FcConfigSubstitute",
+                                      f.ConfigSubstitute, "FcDefaultSubstitute", f.DefaultSubstitute, "FcFontMatch",
+                                      f.FontMatch, "FcPatternGetString", f.GetString, "FcPatternGetInteger",
+                                      f.GetInteger)
+                   && f.Init();
+        });
     if (!loaded)
         throw GfxError("The font configuration could not be read");
     return *loaded;

@@ -48,22 +48,16 @@ struct LibJpeg {
 // checked by jpeg_CreateDecompress); raises GfxError when it cannot be had.
 const LibJpeg& Jpeg()
 {
-    static const LibJpeg* loaded = []() -> const LibJpeg* {
-        // The API version names the library: 62 is libjpeg.so.62, 80 libjpeg.so.8.
-        constexpr int kSoname = JPEG_LIB_VERSION % 10 == 0 ? JPEG_LIB_VERSION / 10 : JPEG_LIB_VERSION;
-        static const std::string name = "libjpeg.so." + std::to_string(kSoname);
-        static lib::SharedLibrary library({name.c_str()});
-        static LibJpeg j;
-        const bool all = library.Resolve("jpeg_std_error", j.StdError)
-                         && library.Resolve("jpeg_CreateDecompress", j.CreateDecompress)
-                         && library.Resolve("jpeg_destroy_decompress", j.DestroyDecompress)
-                         && library.Resolve("jpeg_mem_src", j.MemSource)
-                         && library.Resolve("jpeg_read_header", j.ReadHeader)
-                         && library.Resolve("jpeg_start_decompress", j.StartDecompress)
-                         && library.Resolve("jpeg_read_scanlines", j.ReadScanlines)
-                         && library.Resolve("jpeg_finish_decompress", j.FinishDecompress);
-        return all ? &j : nullptr;
-    }();
+    // The API version names the library: 62 is libjpeg.so.62, 80 libjpeg.so.8.
+    constexpr int kSoname = JPEG_LIB_VERSION % 10 == 0 ? JPEG_LIB_VERSION / 10 : JPEG_LIB_VERSION;
+    static const std::string name = "libjpeg.so." + std::to_string(kSoname);
+    const LibJpeg* loaded = lib::LoadOnce<LibJpeg>({name.c_str()}, [](lib::SharedLibrary& library, LibJpeg& j) {
+        return library.ResolveAll("jpeg_std_error", j.StdError, "jpeg_CreateDecompress", j.CreateDecompress,
+                                  "jpeg_destroy_decompress", j.DestroyDecompress, "jpeg_mem_src", j.MemSource,
+                                  "jpeg_read_header", j.ReadHeader, "jpeg_start_decompress", j.StartDecompress,
+                                  "jpeg_read_scanlines", j.ReadScanlines, "jpeg_finish_decompress",
+                                  j.FinishDecompress);
+    });
     if (!loaded)
         throw GfxError("JPEG pictures cannot be read: libjpeg could not be loaded");
     return *loaded;

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace vorlin::lib {
 
@@ -29,9 +30,40 @@ public:
     }
     void* Symbol(const char* name);
 
+    // Resolve for each (name, function) pair in turn; false at the first
+    // that is missing.
+    bool ResolveAll() { return true; }
+    template <typename F, typename... Rest>
+    bool ResolveAll(const char* name, F& function, Rest&&... rest)
+    {
+        return Resolve(name, function) && ResolveAll(std::forward<Rest>(rest)...);
+    }
+
 private:
     void* fHandle = nullptr;
     std::string fError;
 };
+
+// A library's table of functions, made once for the program's life: the
+// first of `names` is opened and `fill` resolves the table's functions (and
+// may start the library), answering whether all is well. Null when the
+// library or one of its functions cannot be had; `why`, when given, then
+// says why.
+template <typename Table, typename Fill>
+const Table* LoadOnce(std::initializer_list<const char*> names, Fill fill, std::string* why = nullptr)
+{
+    static std::string error;
+    static const Table* loaded = [&]() -> const Table* {
+        static SharedLibrary library(names);
+        static Table table;
+        if (fill(library, table))
+            return &table;
+        error = library.Error();
+        return nullptr;
+    }();
+    if (!loaded && why)
+        *why = error;
+    return loaded;
+}
 
 } // namespace vorlin::lib

@@ -31,23 +31,14 @@ struct Curl {
 // The loaded and initialised library, or null when it cannot be had.
 const Curl* Library()
 {
-    static const Curl* loaded = []() -> const Curl* {
-        static lib::SharedLibrary library({"libcurl.so.4", "libcurl-gnutls.so.4"});
-        static Curl c;
-        const bool all = library.Resolve("curl_global_init", c.GlobalInit)
-                         && library.Resolve("curl_easy_init", c.EasyInit)
-                         && library.Resolve("curl_easy_setopt", c.EasySetopt)
-                         && library.Resolve("curl_easy_perform", c.EasyPerform)
-                         && library.Resolve("curl_easy_getinfo", c.EasyGetinfo)
-                         && library.Resolve("curl_easy_strerror", c.EasyStrerror)
-                         && library.Resolve("curl_easy_cleanup", c.EasyCleanup)
-                         && library.Resolve("curl_slist_append", c.SlistAppend)
-                         && library.Resolve("curl_slist_free_all", c.SlistFreeAll);
-        if (!all || c.GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            return nullptr;
-        return &c;
-    }();
-    return loaded;
+    return lib::LoadOnce<Curl>({"libcurl.so.4", "libcurl-gnutls.so.4"}, [](lib::SharedLibrary& library, Curl& c) {
+        return library.ResolveAll("curl_global_init", c.GlobalInit, "curl_easy_init", c.EasyInit, "curl_easy_setopt",
+                                  c.EasySetopt, "curl_easy_perform", c.EasyPerform, "curl_easy_getinfo",
+                                  c.EasyGetinfo, "curl_easy_strerror", c.EasyStrerror, "curl_easy_cleanup",
+                                  c.EasyCleanup, "curl_slist_append", c.SlistAppend, "curl_slist_free_all",
+                                  c.SlistFreeAll)
+               && c.GlobalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    });
 }
 
 struct Body {

@@ -73,16 +73,15 @@ struct Gio {
 
 const Gio& LoadedGio()
 {
-    static const Gio gio = [] {
-        static lib::SharedLibrary library({"libgio-2.0.so.0"});
-        Gio found;
-        if (library.Resolve("g_content_type_guess", found.Guess)
-            && library.Resolve("g_content_type_get_mime_type", found.MimeType) && library.Resolve("g_free", found.Free))
-            return found;
-        std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n", library.Error().c_str());
-        return Gio{};
-    }();
-    return gio;
+    static const Gio none;
+    std::string why;
+    const Gio* gio = lib::LoadOnce<Gio>({"libgio-2.0.so.0"}, [](lib::SharedLibrary& library, Gio& g) {
+        return library.ResolveAll("g_content_type_guess", g.Guess, "g_content_type_get_mime_type", g.MimeType,
+                                  "g_free", g.Free);
+    }, &why);
+    [[maybe_unused]] static const bool told =
+        gio || std::fprintf(stderr, "File types are not known: GIO could not be loaded (%s)\n", why.c_str()) != 0;
+    return gio ? *gio : none;
 }
 
 } // namespace

@@ -129,26 +129,18 @@ struct LibXml {
 // and documents exist only once a parse has loaded it.
 const LibXml& Xml()
 {
-    static const LibXml* loaded = []() -> const LibXml* {
-        static lib::SharedLibrary library({"libxml2.so.2"});
-        static LibXml x;
-        const bool all = library.Resolve("xmlInitParser", x.InitParser)
-                         && library.Resolve("xmlSetExternalEntityLoader", x.SetExternalEntityLoader)
-                         && library.Resolve("xmlNewParserCtxt", x.NewParserCtxt)
-                         && library.Resolve("xmlFreeParserCtxt", x.FreeParserCtxt)
-                         && library.Resolve("xmlSetStructuredErrorFunc", x.SetStructuredErrorFunc)
-                         && library.Resolve("xmlCtxtReadMemory", x.CtxtReadMemory)
-                         && library.Resolve("xmlFreeDoc", x.FreeDoc)
-                         && library.Resolve("xmlDocGetRootElement", x.DocGetRootElement)
-                         && library.Resolve("xmlHasProp", x.HasProp)
-                         && library.Resolve("xmlNodeListGetString", x.NodeListGetString)
-                         && library.Resolve("xmlFree", x.Free);
-        if (!all)
-            return nullptr;
+    const LibXml* loaded = lib::LoadOnce<LibXml>({"libxml2.so.2"}, [](lib::SharedLibrary& library, LibXml& x) {
+        if (!library.ResolveAll("xmlInitParser", x.InitParser, "xmlSetExternalEntityLoader",
+                                x.SetExternalEntityLoader, "xmlNewParserCtxt", x.NewParserCtxt, "xmlFreeParserCtxt",
+                                x.FreeParserCtxt, "xmlSetStructuredErrorFunc", x.SetStructuredErrorFunc,
+                                "xmlCtxtReadMemory", x.CtxtReadMemory, "xmlFreeDoc", x.FreeDoc,
+                                "xmlDocGetRootElement", x.DocGetRootElement, "xmlHasProp", x.HasProp,
+                                "xmlNodeListGetString", x.NodeListGetString, "xmlFree", x.Free))
+            return false;
         x.InitParser();
         x.SetExternalEntityLoader(RefuseExternal);
-        return &x;
-    }();
+        return true;
+    });
     if (!loaded)
         throw Error("XML files cannot be read: libxml2 could not be loaded.");
     return *loaded;
