@@ -1,7 +1,8 @@
 #include "platform/gfx/FontMatchCache.h"
 
+#include "platform/shell/DataFolders.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -13,21 +14,6 @@ namespace {
 // Changes with the question Font.cpp asks fontconfig.
 constexpr const char* kHeader = "vorlin font matches 1";
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// $NAME, or HOME joined with the fallback; empty without either.
-std::string XdgFolder(const char* name, const char* underHome)
-{
-    std::string folder = Env(name);
-    if (!folder.empty() && folder.front() == '/')
-        return folder;
-    const std::string home = Env("HOME");
-    return home.empty() ? std::string() : home + "/" + underHome;
-}
 
 // Modification time and size of a file or folder, or "-" when absent.
 std::string StateOf(const std::string& path)
@@ -58,24 +44,21 @@ std::vector<std::string> Fields(const std::string& line)
 
 std::filesystem::path FontMatchCache::DefaultFile()
 {
-    const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache");
-    return cache.empty() ? std::filesystem::path() : std::filesystem::path(cache) / "vorlin" / "font-matches";
+    return shell::UserCacheFolder() / "vorlin" / "font-matches";
 }
 
 std::string FontMatchCache::CurrentStamp()
 {
-    const std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
-    const std::string cache = XdgFolder("XDG_CACHE_HOME", ".cache");
-    const std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
-    const std::string home = Env("HOME");
-    std::string stamp = "env " + Env("FONTCONFIG_FILE") + "|" + Env("FONTCONFIG_PATH") + "|" + Env("FONTCONFIG_SYSROOT");
-    const std::string watched[] = {
-        "/etc/fonts", "/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/etc/fonts/local.conf",
-        config.empty() ? "" : config + "/fontconfig", config.empty() ? "" : config + "/fontconfig/fonts.conf",
-        config.empty() ? "" : config + "/fontconfig/conf.d", home.empty() ? "" : home + "/.fonts.conf",
-        home.empty() ? "" : home + "/.fonts.conf.d", "/var/cache/fontconfig",
-        cache.empty() ? "" : cache + "/fontconfig", home.empty() ? "" : home + "/.fontconfig", "/usr/share/fonts",
-        "/usr/local/share/fonts", data.empty() ? "" : data + "/fonts", home.empty() ? "" : home + "/.fonts"};
+    using shell::EnvironmentVariable;
+    const std::string config = shell::UserConfigFolder().string(), cache = shell::UserCacheFolder().string(),
+                      data = shell::UserDataFolder().string(), home = shell::HomeFolder().string();
+    std::string stamp = "env " + EnvironmentVariable("FONTCONFIG_FILE") + "|" + EnvironmentVariable("FONTCONFIG_PATH")
+                        + "|" + EnvironmentVariable("FONTCONFIG_SYSROOT");
+    const std::string watched[] = {"/etc/fonts", "/etc/fonts/fonts.conf", "/etc/fonts/conf.d",
+                                   "/etc/fonts/local.conf", config + "/fontconfig", config + "/fontconfig/fonts.conf",
+                                   config + "/fontconfig/conf.d", home + "/.fonts.conf", home + "/.fonts.conf.d",
+                                   "/var/cache/fontconfig", cache + "/fontconfig", home + "/.fontconfig",
+                                   "/usr/share/fonts", "/usr/local/share/fonts", data + "/fonts", home + "/.fonts"};
     for (const std::string& path : watched)
         stamp += " " + StateOf(path);
     return stamp;

@@ -26,8 +26,7 @@ struct FontMatch {
 
 class FontMatchCache {
 public:
-    // $XDG_CACHE_HOME/vorlin/font-matches (~/.cache when unset); empty when
-    // there is no home to keep it in.
+    // $XDG_CACHE_HOME/vorlin/font-matches (~/.cache when unset).
     static std::filesystem::path DefaultFile();
     // The state of everything that could change fontconfig's answers.
     static std::string CurrentStamp();

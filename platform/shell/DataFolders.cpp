@@ -11,36 +11,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Variable(const char* name)
+// $NAME when it is absolute (relative entries are to be ignored, says the
+// convention), else the home folder joined with the fallback.
+fs::path XdgFolder(const char* name, const fs::path& underHome)
+{
+    const fs::path configured = EnvironmentVariable(name);
+    return configured.is_absolute() ? configured : HomeFolder() / underHome;
+}
+
+} // namespace
+
+std::string EnvironmentVariable(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
 
-} // namespace
-
 fs::path HomeFolder()
 {
-    if (const std::string home = Variable("HOME"); !home.empty())
+    if (const std::string home = EnvironmentVariable("HOME"); !home.empty())
         return home;
     if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
         return entry->pw_dir;
     return "/";
 }
 
-fs::path UserDataFolder()
-{
-    // Relative entries are to be ignored, says the convention.
-    const fs::path configured = Variable("XDG_DATA_HOME");
-    if (configured.is_absolute())
-        return configured;
-    return HomeFolder() / ".local" / "share";
-}
+fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", fs::path(".local") / "share"); }
+
+fs::path UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+fs::path UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::vector<fs::path> SystemDataFolders()
 {
     std::vector<fs::path> folders;
-    const std::string list = Variable("XDG_DATA_DIRS");
+    const std::string list = EnvironmentVariable("XDG_DATA_DIRS");
     for (size_t start = 0; start <= list.size();) {
         size_t end = list.find(':', start);
         if (end == std::string::npos)

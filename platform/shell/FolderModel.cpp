@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
 #include <chrono>
 #include <sys/stat.h>
@@ -15,18 +14,6 @@ namespace vorlin::shell {
 namespace {
 
 constexpr const char* kErrorSettingPath = "Error Setting Path";
-
-std::string Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-fs::path ConfigFolder()
-{
-    const fs::path configured = Variable("XDG_CONFIG_HOME");
-    return configured.is_absolute() ? configured : HomeFolder() / ".config";
-}
 
 // One code point of UTF-8 text from position i (advanced); bad bytes stand for themselves.
 char32_t NextCodePoint(std::string_view s, size_t& i)
@@ -85,7 +72,7 @@ size_t Find(const std::u32string& name, size_t from, const std::u32string& piece
 // user-dirs.dirs: XDG_DOCUMENTS_DIR="$HOME/Documents"
 std::optional<fs::path> UserDirsEntry(const std::string& kind)
 {
-    std::ifstream file(ConfigFolder() / "user-dirs.dirs");
+    std::ifstream file(UserConfigFolder() / "user-dirs.dirs");
     const std::string key = "XDG_" + kind + "_DIR=";
     for (std::string line; std::getline(file, line);) {
         if (line.rfind(key, 0) != 0)
@@ -146,7 +133,7 @@ std::optional<fs::path> RootFolderPath(RootFolder root)
     case RootFolder::rfStartMenu: return data / "applications";
     case RootFolder::rfCommonPrograms:
     case RootFolder::rfCommonStartMenu: return fs::path("/usr/share/applications");
-    case RootFolder::rfStartup: return ConfigFolder() / "autostart";
+    case RootFolder::rfStartup: return UserConfigFolder() / "autostart";
     case RootFolder::rfCommonStartup: return fs::path("/etc/xdg/autostart");
     default: break;
     }

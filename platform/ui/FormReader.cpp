@@ -5,7 +5,6 @@
 #include "platform/ui/HexRun.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -22,10 +21,9 @@ bool SameText(std::string_view a, std::string_view b)
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Blanks of a definition (ASCII, whatever the locale): a quarter of a
-// picture block is indentation, so this is asked half a million times.
+// Blanks of a definition (ASCII, whatever the locale): asked for every
+// character between tokens and of a picture block's indentation.
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 
 // Letters and digits of names and numbers, ASCII whatever the locale.
 bool Digit(char c) { return c >= '0' && c <= '9'; }
@@ -65,7 +63,7 @@ public:
     void ExpectSymbol(std::string_view symbol)
     {
         if (fCurrent.Kind != Tok::Symbol || fCurrent.Text != symbol)
-            Fail("'" + std::string(symbol) + "'");
+            Fail(std::string("'").append(symbol).append("'")); // GCC 12 -O3 misreads "'" + ... as overlapping
         Next();
     }
     bool IsSymbol(std::string_view s) const { return fCurrent.Kind == Tok::Symbol && fCurrent.Text == s; }

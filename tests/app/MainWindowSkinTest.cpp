@@ -125,9 +125,11 @@ TEST_F(MainWindowTest, ALiveSkinSwitchFadesTheWholeWindowIntoTheNewLook)
     for (const auto& frame : fade)
         blended = blended || (between(frame[0], older[0], newer[0]) && between(frame[1], older[1], newer[1]));
     EXPECT_TRUE(blended) << "no frame of the fade mixes the two looks";
-    for (display::NativeId id = 1; id < 64; ++id)
-        if (const auto* w = Screen->Native(id))
+    for (display::NativeId id = 1; id < 64; ++id) {
+        if (const auto* w = Screen->Native(id)) {
             EXPECT_NE(w->Title, "cvOutputWindow") << "the fade's window is gone";
+        }
+    }
     // Lists select in the new skin's colours.
     EXPECT_EQ(gfx::ColorToRGB(gfx::clHighlight), gfx::MakeColor(255, 255, 0));
 }
