@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,21 +20,22 @@ namespace vorlin::db {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The child's address space: the reader holds a few pages and the values of
-// one row; a damaged file that makes the library allocate without end stops here.
-constexpr rlim_t kReaderMemory = rlim_t(512) << 20;
+// The address space the reader may add to what the program had when it
+// started it: the reader holds the catalogue, a few buffers and the values
+// of one row; a damaged file that makes the library allocate without end
+// stops here. Counted from the program's own size, so that a large program
+// (or a sanitizer's reserved shadow) leaves the reader the same room.
+size_t MappedBytes()
+{
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return size_t(pages) * size_t(::sysconf(_SC_PAGESIZE));
+}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -137,7 +139,8 @@ private:
 // reaped however the parent leaves.
 class ReaderProcess {
 public:
-    ReaderProcess(const std::string& path, size_t valueLimit, const std::function<void(JetReader&, FrameWriter&)>& work)
+    ReaderProcess(const std::string& path, size_t valueLimit, size_t memoryLimit,
+                  const std::function<void(JetReader&, FrameWriter&)>& work)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -151,7 +154,7 @@ public:
         }
         if (fPid == 0) {
             ::close(fds[0]);
-            RunChild(path, valueLimit, work, fds[1]);
+            RunChild(path, valueLimit, memoryLimit, work, fds[1]);
         }
         ::close(fds[1]);
         fFd = fds[0];
@@ -183,13 +186,15 @@ public:
     }
 
 private:
-    [[noreturn]] static void RunChild(const std::string& path, size_t valueLimit,
+    [[noreturn]] static void RunChild(const std::string& path, size_t valueLimit, size_t memoryLimit,
                                       const std::function<void(JetReader&, FrameWriter&)>& work, int fd)
     {
-        if (!kSanitized) {
-            const rlimit memory{kReaderMemory, kReaderMemory};
-            ::setrlimit(RLIMIT_AS, &memory);
-        }
+        const rlim_t room = MappedBytes() + memoryLimit;
+        const rlimit memory{room, room};
+        ::setrlimit(RLIMIT_AS, &memory);
+        // Text comes out as UTF-8 whatever the environment asks of the library
+        // (Jet 3 text is converted from the code page the file names).
+        ::unsetenv("MDBICONV");
         FrameWriter out(fd);
         try {
             JetReader reader(path, valueLimit);
@@ -209,11 +214,18 @@ private:
 
 // Runs `work` in a reader process and hands every frame but the last to
 // `onFrame`; the child's errors, crashes and silences raise here.
-void Converse(const std::string& path, size_t valueLimit, int quietLimit,
-              const std::function<void(JetReader&, FrameWriter&)>& work,
+struct ReaderLimits {
+    size_t Value;
+    size_t Memory;
+    int Quiet;
+};
+
+void Converse(const std::string& path, const ReaderLimits& limits, const std::function<void(JetReader&, FrameWriter&)>& work,
               const std::function<void(Frame, const std::vector<std::string>&)>& onFrame)
 {
-    ReaderProcess child(path, valueLimit, work);
+    const size_t valueLimit = limits.Value;
+    const int quietLimit = limits.Quiet;
+    ReaderProcess child(path, valueLimit, limits.Memory, work);
     FrameReader in(child.Fd(), quietLimit, valueLimit + 4096);
     Frame kind;
     std::vector<std::string> texts;
@@ -256,7 +268,7 @@ void JetFile::Open(const std::string& path)
 {
     Close();
     // Opening is checked once here; every later call opens it again in its reader.
-    Converse(path, fValueLimit, fQuietLimit, [](JetReader&, FrameWriter&) {}, [](Frame, const auto&) {});
+    Converse(path, {fValueLimit, fMemoryLimit, fQuietLimit}, [](JetReader&, FrameWriter&) {}, [](Frame, const auto&) {});
     fPath = path;
 }
 
@@ -266,7 +278,7 @@ std::vector<std::string> JetFile::Tables()
         throw Error("No Access file is open.");
     if (!fCatalogRead) {
         Converse(
-            fPath, fValueLimit, fQuietLimit, [](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Tables()); },
+            fPath, {fValueLimit, fMemoryLimit, fQuietLimit}, [](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Tables()); },
             [&](Frame, const std::vector<std::string>& texts) { fTables = texts; });
         fCatalogRead = true;
     }
@@ -279,7 +291,8 @@ std::vector<std::string> JetFile::Columns(const std::string& table)
         throw Error("No Access file is open.");
     std::vector<std::string> columns;
     Converse(
-        fPath, fValueLimit, fQuietLimit, [&](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Columns(table)); },
+        fPath, {fValueLimit, fMemoryLimit, fQuietLimit},
+        [&](JetReader& r, FrameWriter& out) { out.Send(Frame::List, r.Columns(table)); },
         [&](Frame, const std::vector<std::string>& texts) { columns = texts; });
     return columns;
 }
@@ -290,7 +303,7 @@ void JetFile::ReadRows(const std::string& table, const std::vector<std::string>&
     if (fPath.empty())
         throw Error("No Access file is open.");
     Converse(
-        fPath, fValueLimit, fQuietLimit,
+        fPath, {fValueLimit, fMemoryLimit, fQuietLimit},
         [&](JetReader& r, FrameWriter& out) {
             r.ReadRows(table, columns, [&](const std::vector<std::string>& row) { out.Send(Frame::Row, row); });
         },

@@ -1,4 +1,4 @@
-// Reading Microsoft Access (Jet 3 and Jet 4) files through mdbtools, to
+// Reading Microsoft Access files (Jet 3, Jet 4 and ACE) through mdbtools, to
 // bring a receiver base kept in Access over: tables, columns and rows as
 // UTF-8 text. Read only; every error names the file and what is wrong.
 // The library is run in a child process for every call: a damaged file that
@@ -33,9 +33,12 @@ public:
     static constexpr size_t kDefaultValueLimit = size_t(8) << 20;
     void SetValueLimit(size_t bytes) { fValueLimit = bytes; }
     // The reader is stopped, and the file reported damaged, when it sends
-    // nothing for this long or grows past the memory limit.
+    // nothing for this long or grows past the memory limit below.
     static constexpr int kDefaultQuietMilliseconds = 10000;
     void SetQuietLimit(int milliseconds) { fQuietLimit = milliseconds; }
+    static constexpr size_t kDefaultMemoryLimit = size_t(512) << 20;
+    // Address space the reader may take beyond the program's own.
+    void SetMemoryLimit(size_t bytes) { fMemoryLimit = bytes; }
 
     // The user tables, in the file's order.
     std::vector<std::string> Tables();
@@ -51,6 +54,7 @@ private:
     std::string fPath;
     size_t fValueLimit = kDefaultValueLimit;
     int fQuietLimit = kDefaultQuietMilliseconds;
+    size_t fMemoryLimit = kDefaultMemoryLimit;
     // The catalogue is read once per file.
     std::vector<std::string> fTables;
     bool fCatalogRead = false;

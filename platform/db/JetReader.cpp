@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -29,6 +30,7 @@ struct LibMdb {
     decltype(&mdb_rewind_table) RewindTable = nullptr;
     decltype(&mdb_bind_column) BindColumn = nullptr;
     decltype(&mdb_fetch_row) FetchRow = nullptr;
+    decltype(&mdb_col_to_string) ColToString = nullptr;
 };
 
 const LibMdb& Mdb()
@@ -38,16 +40,24 @@ const LibMdb& Mdb()
                                   "mdb_read_catalog", m.ReadCatalog, "mdb_is_system_table", m.IsSystemTable,
                                   "mdb_read_table_by_name", m.ReadTableByName, "mdb_read_columns", m.ReadColumns,
                                   "mdb_free_tabledef", m.FreeTabledef, "mdb_rewind_table", m.RewindTable,
-                                  "mdb_bind_column", m.BindColumn, "mdb_fetch_row", m.FetchRow);
+                                  "mdb_bind_column", m.BindColumn, "mdb_fetch_row", m.FetchRow,
+                                  "mdb_col_to_string", m.ColToString);
     });
     if (!loaded)
         throw Error("Access files cannot be read: mdbtools (libmdb) could not be loaded.");
     return *loaded;
 }
 
-// The library copies a whole page of a long value into a buffer of this
-// size while reading the catalogue: never less than the largest page.
-size_t BindSize(size_t valueLimit) { return std::max<size_t>(valueLimit, 64 << 10); }
+// The library converts every Text and Memo value into a fresh buffer of its
+// bind size, and keeps the text properties of the catalogue (captions,
+// formats, descriptions: hundreds in a real file) in such buffers. So the
+// catalogue is read at the library's own size, rows at a moderate one, and
+// the rare longer value is converted again at the size it needs. Both hold
+// a whole page, which the library copies of long values (the largest is 4 KiB).
+constexpr size_t kCatalogBindSize = 16 << 10;
+// A value that ends this close to its buffer's end may have been cut: the
+// conversion stops before a UTF-8 character that does not fit whole.
+constexpr size_t kCutMargin = 4;
 
 std::string LimitText(size_t bytes)
 {
@@ -126,7 +136,8 @@ bool SameName(const std::string& a, const std::string& b)
 
 } // namespace
 
-JetReader::JetReader(const std::string& path, size_t valueLimit) : fPath(path), fValueLimit(valueLimit)
+JetReader::JetReader(const std::string& path, size_t valueLimit, size_t rowBufferSize)
+    : fPath(path), fValueLimit(valueLimit), fRowBufferSize(rowBufferSize)
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
@@ -150,7 +161,7 @@ JetReader::JetReader(const std::string& path, size_t valueLimit) : fPath(path), 
         Mdb().Close(fMdb);
         throw Error(Quoted(path) + " is damaged: " + fault + ".");
     }
-    Mdb().SetBindSize(fMdb, int(BindSize(fValueLimit)));
+    Mdb().SetBindSize(fMdb, kCatalogBindSize);
 }
 
 JetReader::~JetReader()
@@ -225,29 +236,55 @@ void JetReader::ReadRows(const std::string& table, const std::vector<std::string
     mdb.RewindTable(def);
     // Left uninitialised: only the pages a value reaches are ever touched.
     std::vector<std::unique_ptr<char[]>> buffers;
-    std::vector<int> lengths(columns.size(), 0);
+    std::vector<MdbColumn*> bound;
     for (size_t i = 0; i < columns.size(); ++i) {
-        buffers.emplace_back(new char[BindSize(fValueLimit) + 1]);
+        buffers.emplace_back(new char[std::max(fRowBufferSize, kCatalogBindSize) + 1]);
         buffers[i][0] = '\0';
-        mdb.BindColumn(def, numbers[i], buffers[i].get(), &lengths[i]);
+        mdb.BindColumn(def, numbers[i], buffers[i].get(), nullptr);
+        bound.push_back(static_cast<MdbColumn*>(g_ptr_array_index(def->columns, numbers[i] - 1)));
     }
+    mdb.SetBindSize(fMdb, fRowBufferSize);
     std::vector<std::string> row(columns.size());
     size_t count = 0;
     std::string said;
     while (mdb.FetchRow(def)) {
         ++count;
         for (size_t i = 0; i < columns.size(); ++i) {
-            const auto n = size_t(std::max(lengths[i], 0));
-            if (n >= fValueLimit)
+            row[i].assign(buffers[i].get(), ::strnlen(buffers[i].get(), fRowBufferSize));
+            if (row[i].size() + kCutMargin >= fRowBufferSize && IsText(*bound[i]))
+                ConvertWhole(*bound[i], row[i]);
+            if (row[i].size() >= fValueLimit)
                 throw Error(Quoted(fPath) + ": row " + std::to_string(count) + " of " + table + " holds a value longer than "
                             + LimitText(fValueLimit) + " in " + columns[i] + ".");
-            row[i].assign(buffers[i].get(), std::min(n, std::strlen(buffers[i].get())));
         }
         onRow(row);
     }
     said = messages.Release();
     if (!said.empty())
         throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+}
+
+bool JetReader::IsText(const MdbColumn& column) { return column.col_type == MDB_TEXT || column.col_type == MDB_MEMO; }
+
+void JetReader::ConvertWhole(const MdbColumn& column, std::string& value)
+{
+    // The row's page is still the library's current one: the value is
+    // converted again from where the fetch found it, in larger buffers
+    // until it fits or passes the limit (which the caller reports).
+    const LibMdb& mdb = Mdb();
+    const size_t ceiling = std::max(fRowBufferSize, fValueLimit + kCutMargin + 1);
+    for (size_t size = fRowBufferSize; size < ceiling;) {
+        size = std::min(size * 8, ceiling);
+        mdb.SetBindSize(fMdb, size);
+        char* text = mdb.ColToString(fMdb, fMdb->pg_buf, column.cur_value_start, column.col_type, column.cur_value_len);
+        mdb.SetBindSize(fMdb, fRowBufferSize);
+        if (!text)
+            throw std::bad_alloc();
+        value.assign(text, ::strnlen(text, size));
+        std::free(text);
+        if (value.size() + kCutMargin < size)
+            break;
+    }
 }
 
 } // namespace vorlin::db

@@ -1,7 +1,9 @@
 #include "platform/db/JetFile.h"
+#include "platform/db/JetReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,12 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kFixture = std::string(VORLIN_FIXTURES) + "/jet/DateTestDatabase.mdb";
+// Access 2007 (ACE): one table of 13 columns whose catalogue carries some
+// hundred properties (captions, formats, descriptions) for it.
+const std::string kAceFixture = std::string(VORLIN_FIXTURES) + "/jet/ASampleDatabase.accdb";
+const std::vector<std::string> kAceColumns = {"Asset No", "Asset Category", "Make", "Model", "Description", "Owner",
+                                              "Serial No", "Acquired", "Cost", "Warranty", "Tax Scale", "Supplier No",
+                                              "Comments"};
 
 class JetFileTest : public ::testing::Test {
 protected:
@@ -48,6 +56,79 @@ TEST_F(JetFileTest, ReadsTablesColumnsAndRowsAsText)
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0], (JetFile::Row{"1", "Hello", "Hello"}));
     EXPECT_EQ(rows[1], (JetFile::Row{"2", "Year 1999", "Year 9999"}));
+}
+
+TEST_F(JetFileTest, ReadsAnAceFileOfEveryColumn)
+{
+    JetFile jet;
+    jet.Open(kAceFixture);
+    EXPECT_TRUE(IsAccessFile(kAceFixture));
+    const std::vector<std::string> tables = jet.Tables();
+    EXPECT_NE(std::find(tables.begin(), tables.end(), "Asset Items"), tables.end());
+    EXPECT_EQ(jet.Columns("asset items"), kAceColumns);
+    std::vector<JetFile::Row> rows;
+    jet.ReadRows("Asset Items", kAceColumns, [&](const JetFile::Row& r) { rows.push_back(r); });
+    ASSERT_EQ(rows.size(), 65u);
+    EXPECT_EQ(rows[0], (JetFile::Row{"30050", "Computer Hardware", "GEO Rocket", "220ZX", "Computer", "Sales", "344-667",
+                                     "09/02/97 00:00:00", "1995.5000", "12", "A", "44577", ""}));
+    EXPECT_EQ(rows[1][3], "Surger 350");
+}
+
+// The library converts every text property of the catalogue into a buffer
+// of its value size: with buffers sized for the longest value (megabytes),
+// a real file's few hundred properties took more address space than the
+// reader is allowed, and every table failed. The reader now stays small
+// whatever the file's width or its values' limit.
+TEST_F(JetFileTest, ReadsRealFilesWithinLittleMemory)
+{
+    struct Case {
+        std::string Path;
+        std::string Table;
+        std::vector<std::string> Columns;
+        size_t Rows;
+    } const files[] = {
+        {kFixture, "DateTest", {"IDCol", "DateTimeCol", "DateCol", "TimeCol", "LongTextCol", "ShortTextCol"}, 6},
+        {kAceFixture, "Asset Items", kAceColumns, 65},
+    };
+    for (const Case& c : files) {
+        JetFile jet;
+        jet.SetMemoryLimit(size_t(48) << 20);
+        jet.Open(c.Path);
+        size_t rows = 0;
+        EXPECT_NO_THROW(jet.ReadRows(c.Table, c.Columns, [&](const JetFile::Row&) { ++rows; })) << c.Path;
+        EXPECT_EQ(rows, c.Rows) << c.Path;
+    }
+    // A limit it cannot keep to stops the reader: the limit is in force.
+    JetFile starved;
+    starved.SetMemoryLimit(size_t(64) << 10);
+    EXPECT_THROW(
+        {
+            starved.Open(kAceFixture);
+            starved.ReadRows("Asset Items", kAceColumns, [](const JetFile::Row&) {});
+        },
+        Error);
+}
+
+// Values longer than the row buffers are converted again, whole: with
+// buffers of a few bytes every value of the fixture takes that way.
+TEST_F(JetFileTest, ValuesLongerThanTheRowBuffersComeWhole)
+{
+    const std::vector<std::string> columns = {"IDCol", "ShortTextCol", "LongTextCol"};
+    std::vector<JetFile::Row> expected;
+    JetFile jet;
+    jet.Open(kFixture);
+    jet.ReadRows("DateTest", columns, [&](const JetFile::Row& r) { expected.push_back(r); });
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_EQ(expected[5][2], "New line\r\nin field");
+    for (const size_t buffer : {size_t(8), size_t(12), size_t(64)}) {
+        JetReader reader(kFixture, JetFile::kDefaultValueLimit, buffer);
+        std::vector<JetFile::Row> rows;
+        reader.ReadRows("DateTest", columns, [&](const JetFile::Row& r) { rows.push_back(r); });
+        EXPECT_EQ(rows, expected) << buffer << "-byte buffers";
+    }
+    // The limit still holds past the buffer: "Year 9999" is 9 bytes.
+    JetReader small(kFixture, 9, 8);
+    EXPECT_THROW(small.ReadRows("DateTest", columns, [](const JetFile::Row&) {}), Error);
 }
 
 TEST_F(JetFileTest, ErrorsNameTheFileAndWhatIsWrong)
