@@ -416,6 +416,12 @@ int32_t TCanvas::TextWidth(const std::string& text)
     return _Measuring()->GetTextExtent(text).Width;
 }
 
+gfx::TextMetrics TCanvas::Metrics()
+{
+    _ApplyFont();
+    return _Measuring()->GetTextMetrics();
+}
+
 int32_t TCanvas::TextHeight(const std::string& text)
 {
     _ApplyFont();

@@ -139,6 +139,7 @@ public:
     int32_t DrawText(const std::string& text, gfx::Rect& r, uint32_t format);
     int32_t TextWidth(const std::string& text);
     int32_t TextHeight(const std::string& text);
+    gfx::TextMetrics Metrics();
     void Draw(int32_t x, int32_t y, const gfx::Bitmap& bitmap);
     void StretchDraw(const gfx::Rect& r, const gfx::Bitmap& bitmap);
     Color Pixel(int32_t x, int32_t y) const;

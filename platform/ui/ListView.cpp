@@ -73,6 +73,7 @@ const ClassInfo& TListColumn::StaticClass()
         ClassBuilder<TListColumn>("TListColumn", &TPersistent::StaticClass())
             .Enum("Alignment", &TListColumn::Alignment, &TListColumn::SetAlignment,
                   {"taLeftJustify", "taRightJustify", "taCenter"}, TAlignment::taLeftJustify)
+            .Bool("AutoSize", &TListColumn::AutoSize, &TListColumn::SetAutoSize, false)
             .String("Caption", &TListColumn::Caption, &TListColumn::SetCaption)
             .Int("Width", &TListColumn::Width, &TListColumn::SetWidth, 50)
             .Build();
@@ -89,6 +90,13 @@ void TListColumn::SetCaption(const std::string& c)
 void TListColumn::SetWidth(int32_t w)
 {
     fWidth = std::max(0, w);
+    if (fOwner)
+        fOwner->ColumnsChanged();
+}
+
+void TListColumn::SetAutoSize(bool v)
+{
+    fAutoSize = v;
     if (fOwner)
         fOwner->ColumnsChanged();
 }
@@ -434,10 +442,8 @@ void TCustomListView::ItemsChanged()
     }
 }
 
-void TCustomListView::_UpdateScrollBars()
+void TCustomListView::_SetVerticalRange()
 {
-    if (!HandleAllocated())
-        return;
     int count = LineCount();
     int visible = VisibleRowCount();
     fTop = std::clamp(fTop, 0, std::max(0, count - visible));
@@ -447,17 +453,31 @@ void TCustomListView::_UpdateScrollBars()
     si.nMax = std::max(0, count - 1);
     si.nPage = uint32_t(visible);
     si.nPos = fTop;
+    win::SetScrollInfo(HandleValue(), _Wrapped() ? win::SB_HORZ : win::SB_VERT, si, true);
+}
+
+void TCustomListView::_UpdateScrollBars()
+{
+    if (!HandleAllocated())
+        return;
     if (_Wrapped()) {
         // The list style wraps into columns, so its lines scroll sideways.
         win::SCROLLINFO none;
         none.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
         win::SetScrollInfo(HandleValue(), win::SB_VERT, none, true);
-        win::SetScrollInfo(HandleValue(), win::SB_HORZ, si, true);
+        _SetVerticalRange();
         fScrollX = 0;
         _PlaceHeader();
         return;
     }
-    win::SetScrollInfo(HandleValue(), win::SB_VERT, si, true);
+    const int visible = VisibleRowCount();
+    _SetVerticalRange();
+    // The vertical bar came or went: AutoSize columns take the new width.
+    if (_FitAutoSizeColumns()) {
+        if (win::IsWindow(fHeader))
+            win::InvalidateRect(fHeader, nullptr, true);
+        Invalidate();
+    }
     int32_t total = 0;
     if (fViewStyle == TViewStyle::vsReport)
         for (int i = 0; i < fColumns->Count(); ++i)
@@ -468,7 +488,66 @@ void TCustomListView::_UpdateScrollBars()
     h.nPage = uint32_t(std::max(0, ItemsArea().Width()));
     h.nPos = fScrollX;
     fScrollX = win::SetScrollInfo(HandleValue(), win::SB_HORZ, h, true);
+    // The horizontal bar took rows or gave them back.
+    if (VisibleRowCount() != visible)
+        _SetVerticalRange();
     _PlaceHeader();
+}
+
+bool TCustomListView::_FitAutoSizeColumns()
+{
+    if (fViewStyle != TViewStyle::vsReport)
+        return false;
+    int autoSized = 0;
+    int32_t fixed = 0;
+    for (int i = 0; i < fColumns->Count(); ++i) {
+        if ((*fColumns)[i]->AutoSize())
+            ++autoSized;
+        else
+            fixed += (*fColumns)[i]->Width();
+    }
+    if (autoSized == 0)
+        return false;
+    const int32_t share = std::max(0, ItemsArea().Width() - fixed) / autoSized;
+    bool changed = false;
+    for (int i = 0; i < fColumns->Count(); ++i) {
+        TListColumn& column = *(*fColumns)[i];
+        if (!column.AutoSize())
+            continue;
+        const int32_t width = _WidestCellBeyond(i, share);
+        changed = changed || width != column.fWidth;
+        column.fWidth = width;
+    }
+    return changed;
+}
+
+int32_t TCustomListView::_WidestCellBeyond(int column, int32_t than) const
+{
+    // Only texts that could be wider are measured: a text is at most as
+    // wide as its characters at the font's widest advance, and has no more
+    // characters than bytes. A list of short names measures none.
+    if (fOwnerData || fItems.fItems.empty())
+        return than;
+    TCanvas measure;
+    measure.Font().Assign(*Font());
+    const int32_t margins = 8 + (column == 0 && fSmallImages ? fSmallImages->Width() + 3 : 0);
+    const int32_t widestAdvance = std::max(1, measure.Metrics().MaxCharWidth);
+    const size_t shortest = size_t(std::max(0, than - margins) / widestAdvance);
+    int32_t widest = than;
+    for (const auto& item : fItems.fItems) {
+        const std::string& stored = column == 0 ? item->Caption
+                                    : size_t(column - 1) < item->SubItems.size() ? item->SubItems[size_t(column - 1)]
+                                                                                 : std::string();
+        const bool breaks = stored.find_first_of("\r\n") != std::string::npos;
+        if (stored.size() <= shortest && !breaks)
+            continue;
+        const std::string_view text = stored;
+        if (!breaks && size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }))
+                           <= shortest)
+            continue;
+        widest = std::max(widest, measure.TextWidth(breaks ? OneLine(stored) : stored) + margins);
+    }
+    return widest;
 }
 
 void TCustomListView::Scroll(int rows)

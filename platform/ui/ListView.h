@@ -25,11 +25,18 @@ public:
     void SetWidth(int32_t w);
     TAlignment Alignment() const { return fAlignment; }
     void SetAlignment(TAlignment a);
+    // In the report view the column takes what the other columns leave of
+    // the list's width (shared among such columns), or its widest text when
+    // that is wider; its width follows the scroll bars and resizes.
+    bool AutoSize() const { return fAutoSize; }
+    void SetAutoSize(bool v);
     TCustomListView* fOwner = nullptr;
 
 private:
+    friend class TCustomListView;
     std::string fCaption;
     int32_t fWidth = 50;
+    bool fAutoSize = false;
     TAlignment fAlignment = TAlignment::taLeftJustify;
 };
 
@@ -176,6 +183,12 @@ private:
     friend class TListItems;
     void _Select(int index);
     void _UpdateScrollBars();
+    void _SetVerticalRange();
+    // Sizes the AutoSize columns to the items area; true when one changed.
+    bool _FitAutoSizeColumns();
+    // The widest text of column `column` that may be wider than `than`
+    // pixels, with its cell's margins; `than` when none is.
+    int32_t _WidestCellBeyond(int column, int32_t than) const;
     void _PlaceHeader();
     void _PaintRow(gfx::DeviceContext& dc, int index, const gfx::Rect& row);
     void _PaintCell(gfx::DeviceContext& dc, int index, const gfx::Rect& cell);

@@ -88,6 +88,49 @@ TEST_F(MainWindowTest, ShowsTheStoredWindow)
     EXPECT_EQ(form->ActiveControl(), form->edtName);
 }
 
+// The name column takes the list's width whatever the vertical bar leaves
+// of it: the list scrolls sideways only for a name wider than itself.
+TEST_F(MainWindowTest, TheNameColumnFillsTheListAndScrollsSidewaysOnlyForAWiderName)
+{
+    std::vector<Receiver> many = kReceivers;
+    for (int i = 0; i < 30; ++i)
+        many.push_back({"Receiver " + std::to_string(i), "Code"});
+    const std::string wide = "Wide receiver whose name runs far past the right edge of the list it is shown in, "
+                             "as a careless import of another program's base may leave it behind";
+    many.push_back({wide, "Code"});
+    MakeBase(many);
+    ShowMain();
+    TListView* list = form->lvRecievers;
+    const auto style = [&] { return win::GetWindowLong(list->Handle(), win::GWL_STYLE); };
+    const auto nameWidth = [&] { return (*list->Columns())[1]->Width(); };
+    struct Case {
+        const char* typed;
+        bool vertical;
+        bool horizontal;
+    } const cases[] = {
+        {"Receiver ", true, false}, // more names than rows
+        {"ap", false, false},       // two
+        {"Wide", false, true},
+        {"", true, true},
+    };
+    for (const Case& c : cases) {
+        Search(c.typed);
+        EXPECT_EQ((style() & win::WS_VSCROLL) != 0, c.vertical) << c.typed;
+        EXPECT_EQ((style() & win::WS_HSCROLL) != 0, c.horizontal) << c.typed;
+        const int32_t client = list->ClientWidth();
+        if (c.horizontal)
+            EXPECT_GT(nameWidth(), client) << c.typed;
+        else
+            EXPECT_EQ(nameWidth(), client) << c.typed;
+    }
+    // A narrower window gives the column less; no sideways bar comes with it.
+    Search("Receiver ");
+    list->SetWidth(list->Width() - 100);
+    App->ProcessMessages();
+    EXPECT_EQ(nameWidth(), list->ClientWidth());
+    EXPECT_FALSE(style() & win::WS_HSCROLL);
+}
+
 TEST_F(MainWindowTest, EmptySearchListsEveryReceiverByName)
 {
     MakeBase(kReceivers);
