@@ -210,18 +210,20 @@ public:
     void SetNativeRect(NativeId id, const gfx::Rect& r) override
     {
         if (SDL_Window* w = Find(id)) {
+            // Sized only when the size changes: a new size renews the
+            // window's surface (and ends any lending of its pixels). Sized
+            // before it is moved: SDL's sizing of a window of fixed size
+            // moves it back to the place SDL last knew of.
+            int width = 0, height = 0;
+            SDL_GetWindowSize(w, &width, &height);
+            if (width != std::max(1, r.Width()) || height != std::max(1, r.Height()))
+                SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
             // A hidden window (a form placed before it is shown, a menu)
             // moves with one request; SDL's move waits on the server. SDL
             // learns the new place from the server's notice of it.
             const bool shown = SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN;
             if (shown || !MoveUnmappedWindow(w, r.Left, r.Top))
                 SDL_SetWindowPosition(w, r.Left, r.Top);
-            // Sized only when the size changes: a new size renews the
-            // window's surface (and ends any lending of its pixels).
-            int width = 0, height = 0;
-            SDL_GetWindowSize(w, &width, &height);
-            if (width != std::max(1, r.Width()) || height != std::max(1, r.Height()))
-                SDL_SetWindowSize(w, std::max(1, r.Width()), std::max(1, r.Height()));
         }
     }
 

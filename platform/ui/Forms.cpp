@@ -357,6 +357,45 @@ void TCustomForm::CentreOn(const gfx::Rect& area)
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2, Width(), Height());
 }
 
+TCustomForm* TCustomForm::_CentringForm() const
+{
+    const auto shown = [this](TComponent* c) -> TCustomForm* {
+        auto* form = dynamic_cast<TCustomForm*>(c);
+        return form && form != this && form->HandleAllocated() && win::IsWindowVisible(form->HandleValue()) ? form : nullptr;
+    };
+    // An owner that is no form hands over to the main form; no main form,
+    // to the screen.
+    if (fPosition == TPosition::poOwnerFormCenter)
+        if (TCustomForm* owner = shown(Owner()))
+            return owner;
+    if (fPosition == TPosition::poOwnerFormCenter || fPosition == TPosition::poMainFormCenter)
+        return Application ? shown(Application->MainForm()) : nullptr;
+    return nullptr;
+}
+
+void TCustomForm::_PlaceByPosition()
+{
+    switch (fPosition) {
+    case TPosition::poDesktopCenter: CentreOn(win::GetWorkArea()); return;
+    case TPosition::poScreenCenter: CentreOn(win::CurrentDisplay().ScreenBounds()); return;
+    case TPosition::poMainFormCenter:
+    case TPosition::poOwnerFormCenter: break;
+    default: return;
+    }
+    TCustomForm* over = _CentringForm();
+    if (!over) {
+        CentreOn(win::CurrentDisplay().ScreenBounds());
+        return;
+    }
+    CentreOn(over->BoundsRect());
+    // Kept on the work area where it fits: a window centred on one near an
+    // edge would hang off the screen.
+    const gfx::Rect work = win::GetWorkArea();
+    const int32_t left = std::max(work.Left, std::min(Left(), work.Right - Width()));
+    const int32_t top = std::max(work.Top, std::min(Top(), work.Bottom - Height()));
+    SetBounds(left, top, Width(), Height());
+}
+
 void TCustomForm::_ShowNow()
 {
     HWND h = Handle();
@@ -372,11 +411,7 @@ void TCustomForm::_ShowNow()
     }
     if (!HandleAllocated() || !Visible())
         return;
-    if (fPosition == TPosition::poDesktopCenter || fPosition == TPosition::poMainFormCenter
-        || fPosition == TPosition::poOwnerFormCenter)
-        CentreOn(win::GetWorkArea());
-    else if (fPosition == TPosition::poScreenCenter)
-        CentreOn(win::CurrentDisplay().ScreenBounds());
+    _PlaceByPosition();
     UpdateScrollRange();
     if (Application && Application->MainForm() == this)
         win::SetDesktopTitle(h, Application->Title());

@@ -120,6 +120,11 @@ protected:
 
 private:
     void _ShowNow();
+    // Where the Position property puts the window when it is shown.
+    void _PlaceByPosition();
+    // The form a window of poMainFormCenter or poOwnerFormCenter is centred
+    // on: a shown owner form, else the shown main form; null for the screen.
+    TCustomForm* _CentringForm() const;
     void _Scroll(int32_t bar, uint32_t request, int32_t thumb);
     bool _Broadcast(TWinControl& container, TMessage& m);
 

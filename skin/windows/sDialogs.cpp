@@ -8,6 +8,8 @@
 #include "skin/shell/sPictureCanvas.h"
 #include "skin/windows/sSkinProvider.h"
 
+#include <utility>
+
 namespace vorlin::skin {
 
 using namespace vorlin::ui;
@@ -214,6 +216,19 @@ TsOpenDialogForm::TsOpenDialogForm(TComponent* owner, TOpenDialog& dialog, bool 
     sButton2->OnClick = [this](TComponent*) { CancelClick(); };
     // There is no help viewer here to hand the context to.
     BtnHelp->OnClick = nullptr;
+    // Ctrl+H shows and hides the names that begin with a dot, as other
+    // file choosers of the desktop do; its backspace character goes nowhere.
+    OnKeyDown = [this](TComponent*, uint32_t& key, uint32_t shift) {
+        if (key == 'H' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) {
+            ToggleHidden();
+            fSwallowBackspace = true;
+            key = 0;
+        }
+    };
+    OnKeyPress = [this](TComponent*, char32_t& key) {
+        if (key == 8 && std::exchange(fSwallowBackspace, false))
+            key = 0;
+    };
     OnShow = [this](TComponent*) {
         if (fDialog.OnShow)
             fDialog.OnShow(&fDialog);
@@ -271,6 +286,13 @@ void TsOpenDialogForm::ChooseInitialFolder()
     GoTo(!initial.empty() && fs::is_directory(initial, ec) ? initial : DocumentsFolder().string());
     FileNameEdit->SetText(fDialog.FileName());
 }
+
+void TsOpenDialogForm::ToggleHidden()
+{
+    FileListView->SetObjectTypes(FileListView->ObjectTypes() ^ otHidden);
+}
+
+bool TsOpenDialogForm::ShowsHidden() const { return FileListView->ObjectTypes() & otHidden; }
 
 void TsOpenDialogForm::_AddHistoryItem(size_t index)
 {

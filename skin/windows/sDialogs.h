@@ -82,6 +82,10 @@ public:
     // 0 list, 1 details, 2 icons, 3 small icons (the view menu's order).
     void SetViewStyle(int item);
     void StepViewStyle();
+    // Names that begin with a dot are listed only when asked (Ctrl+H); a
+    // typed name or path reaches them either way.
+    void ToggleHidden();
+    bool ShowsHidden() const;
     // The default button ("Open"/"Save") and the cancel button.
     void AcceptClick();
     void CancelClick();
@@ -104,6 +108,7 @@ private:
     std::vector<std::string> fHistory;
     bool fFromHistory = false;
     bool fBusy = false;
+    bool fSwallowBackspace = false;
 };
 
 void RegisterSkinnedDialogs();

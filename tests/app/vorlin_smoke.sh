@@ -71,6 +71,14 @@ xdotool mousemove $((client_x + 368 + 48)) $((client_y + 560 + 12)) click 1
 dialog=$(wait_for_window '^Open$') || fail "Manual Update did not open the open dialog"
 sleep 0.3
 dialog_in_skin "$dialog" "$band"
+# Centred on the screen, as its definition asks (within the two pixels its
+# skinned frame adds once shown); it came up at the screen's corner once.
+eval "$(xdotool getwindowgeometry --shell "$dialog" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/D&/p')"
+screen_w=$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\).*/\1/p')
+screen_h=$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\).*/\2/p')
+off_x=$((DX - (screen_w - DWIDTH) / 2)) off_y=$((DY - (screen_h - DHEIGHT) / 2))
+[ "${off_x#-}" -le 2 ] && [ "${off_y#-}" -le 2 ] ||
+  fail "the open dialog is at $DX,$DY (${DWIDTH}x$DHEIGHT), not centred on the ${screen_w}x$screen_h screen"
 xdotool type --delay 10 "$work/manual.dbu"
 xdotool key Return
 answer_boxes 2

@@ -254,6 +254,49 @@ end)");
     EXPECT_TRUE(win::IsWindowEnabled(main->HandleValue()));
 }
 
+// Each Position is honoured when the window shows: the screen's centre, the
+// work area's, the main window's or the owner's (kept on the screen), and
+// a designed place left alone.
+TEST_F(FormTest, PositionPlacesTheWindowWhenItShows)
+{
+    TTestForm* main = MakeForm("object main: TTestForm\n  Left = 40\n  Top = 30\n  Width = 600\n  Height = 500\nend");
+    main->Show();
+    const gfx::Rect screen = Screen->ScreenBounds();
+    const gfx::Rect mainBox = main->BoundsRect();
+    const auto centre = [](const gfx::Rect& r) { return gfx::Point{r.Left + r.Width() / 2, r.Top + r.Height() / 2}; };
+    struct Case {
+        const char* position;
+        bool ownedByMain;
+        gfx::Point centre;
+    } const cases[] = {
+        {"poScreenCenter", false, centre(screen)},
+        {"poDesktopCenter", false, centre(screen)}, // the headless work area is the screen
+        {"poMainFormCenter", false, centre(mainBox)},
+        {"poOwnerFormCenter", true, centre(mainBox)},
+        {"poOwnerFormCenter", false, centre(mainBox)}, // an owner that is no form: the main window
+        {"poDesigned", false, {70 + 100, 50 + 75}},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TTestForm(c.ownedByMain ? static_cast<TComponent*>(main) : App.get());
+        ReadComponent(*form, std::string("object f: TTestForm\n  Left = 70\n  Top = 50\n  Width = 200\n  Height = 150\n"
+                                         "  Position = ")
+                                 + c.position + "\nend");
+        form->Show();
+        const gfx::Point got = centre(form->BoundsRect());
+        EXPECT_LE(std::abs(got.X - c.centre.X), 1) << c.position << " " << c.ownedByMain;
+        EXPECT_LE(std::abs(got.Y - c.centre.Y), 1) << c.position << " " << c.ownedByMain;
+        delete form;
+    }
+    // Centred on a window near the corner, it stays on the screen.
+    main->SetBounds(-150, -100, 300, 200);
+    auto* near = new TTestForm(App.get());
+    ReadComponent(*near, "object n: TTestForm\n  Width = 400\n  Height = 300\n  Position = poMainFormCenter\nend");
+    near->Show();
+    EXPECT_EQ(near->Left(), screen.Left);
+    EXPECT_EQ(near->Top(), screen.Top);
+    delete near;
+}
+
 TEST_F(FormTest, TheMessageBoxIsARealModalWindow)
 {
     SetMessageBoxHook({});

@@ -87,6 +87,11 @@ TEST_F(FileDialogTest, TheMainWindowsDialogsOpenInTheDocumentsFolder)
     Run(*open, [&](TsOpenDialogForm& form) {
         EXPECT_EQ(form.CurrentFolder(), (home / "Documents").string() + "/");
         EXPECT_EQ(form.Caption(), "Open");
+        // Centred on the screen, as its definition asks (the skin's frame,
+        // fitted once it shows, may add a pixel or two).
+        const gfx::Rect screen = Screen->ScreenBounds();
+        EXPECT_NEAR(form.Left(), screen.Left + (screen.Width() - form.Width()) / 2, 2);
+        EXPECT_NEAR(form.Top(), screen.Top + (screen.Height() - form.Height()) / 2, 2);
         EXPECT_FALSE(form.CheckBoxReadOnly->Visible());
         EXPECT_FALSE(form.BtnHelp->Visible());
         EXPECT_EQ(form.FileTypeBox->Mask(), "*.dbu");
@@ -107,6 +112,44 @@ TEST_F(FileDialogTest, TheMainWindowsDialogsOpenInTheDocumentsFolder)
         EXPECT_EQ(form.sButton1->Caption(), "Save");
         EXPECT_EQ(form.CurrentFolder(), (home / "Documents").string() + "/");
     });
+}
+
+// Names that begin with a dot are left out until Ctrl+H asks for them, as
+// in the desktop's other file choosers; a typed name reaches them still.
+TEST_F(FileDialogTest, NamesBeginningWithADotShowOnlyWhenAsked)
+{
+    fs::create_directories(home / "Documents" / ".drafts");
+    std::ofstream(home / "Documents" / ".drafts" / "next.dbu") << "<x/>";
+    std::ofstream(home / "Documents" / ".hidden.dbu") << "<x/>";
+    auto open = MainWindowDialog<TsOpenDialog>("OpenFile");
+    const auto shown = [](TsOpenDialogForm& form) {
+        std::vector<std::string> names;
+        for (int i = 0; i < form.FileListView->ItemCount(); ++i)
+            names.push_back(form.FileListView->ItemAt(i)->Caption);
+        return names;
+    };
+    Run(*open, [&](TsOpenDialogForm& form) {
+        EXPECT_FALSE(form.ShowsHidden());
+        EXPECT_EQ(shown(form), (std::vector<std::string>{"Updates", "old.dbu"}));
+        // Typed into the name box, which has the focus: the key is no backspace there.
+        form.FileNameEdit->SetText("ab");
+        form.FileNameEdit->SetFocus();
+        form.FileNameEdit->SetSelStart(2);
+        Key('H', display::kModControl);
+        EXPECT_TRUE(form.ShowsHidden());
+        EXPECT_EQ(shown(form), (std::vector<std::string>{".drafts", "Updates", ".hidden.dbu", "old.dbu"}));
+        EXPECT_EQ(form.FileNameEdit->Text(), "ab");
+        Key('H', display::kModControl);
+        EXPECT_EQ(shown(form), (std::vector<std::string>{"Updates", "old.dbu"}));
+        // Backspace itself still deletes.
+        Key(win::VK_BACK);
+        EXPECT_EQ(form.FileNameEdit->Text(), "a");
+        Type(form, ".drafts");
+        EXPECT_EQ(form.CurrentFolder(), (home / "Documents" / ".drafts").string() + "/");
+        EXPECT_EQ(shown(form), (std::vector<std::string>{"next.dbu"}));
+    });
+    EXPECT_TRUE(Run(*open, [&](TsOpenDialogForm& form) { Type(form, ".hidden.dbu"); }));
+    EXPECT_EQ(open->FileName(), (home / "Documents" / ".hidden.dbu").string());
 }
 
 TEST_F(FileDialogTest, SavingANameWithoutExtensionAndReplacingAFile)
