@@ -62,21 +62,12 @@ keep cyrillic-pick
 text=$(count_text $((client_x + 16)) $((client_y + 312)) 545 105)
 [ "$text" -gt 200 ] || fail "the picked receiver's codes are not shown ($text light pixels)"
 
-# Each shipped skin from the system menu: a right click on the caption, the
-# "Available skins" item, then the skin in its sub-menu (22 pixels a row).
+# Each shipped skin from the system menu.
 band() { colour_at $((X + WIDTH / 2 + 120)) $((Y + 4)); }
 stored=$(band)
 choose_skin() { # row name
-  xdotool mousemove $((X + 200)) $((Y + 10)) click 3
-  sleep 0.5
-  xdotool mousemove $((X + 240)) $((Y + 24))
-  sleep 0.2
-  xdotool mousemove $((X + 400)) $((Y + 24))
-  sleep 0.4
-  xdotool mousemove $((X + 400)) $((Y + 25 + 22 * $1))
-  sleep 0.2
-  xdotool click 1
-  sleep 2 # the old look fades into the new one
+  open_skin_menu
+  choose_skin_row "$1"
   keep "skin-$2"
 }
 previous=$stored

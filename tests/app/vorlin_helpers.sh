@@ -95,3 +95,20 @@ wait_for_title() {
   done
   return 1
 }
+
+# The system menu by a right click on the caption, its "Available skins"
+# item opened; the skins follow in its sub-menu, 22 pixels a row.
+open_skin_menu() {
+  xdotool mousemove $((X + 200)) $((Y + 10)) click 3
+  sleep 0.5
+  xdotool mousemove $((X + 240)) $((Y + 24))
+  sleep 0.2
+  xdotool mousemove $((X + 400)) $((Y + 24))
+  sleep 0.4
+}
+choose_skin_row() { # row of the open sub-menu
+  xdotool mousemove $((X + 400)) $((Y + 25 + 22 * $1))
+  sleep 0.2
+  xdotool click 1
+  sleep 2 # the old look fades into the new one
+}
