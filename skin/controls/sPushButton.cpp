@@ -2,6 +2,7 @@
 
 #include "platform/ui/Forms.h"
 #include "skin/core/sControlPaint.h"
+#include "skin/core/sNineSlices.h"
 
 namespace vorlin::skin {
 
@@ -128,11 +129,10 @@ void TsPushButtonSkin::PaintTo(gfx::DeviceContext& dc)
         // The corner blocks first, so that the new shape never shows the old picture.
         const TsSkinManager* manager = fData.EffectiveManager();
         if (manager && manager->IsMaskIndexValid(fData.BorderMaskIndex)) {
-            const TsMaskData& mask = manager->Records().Masks[size_t(fData.BorderMaskIndex)];
-            const int32_t l = MarginLeft(mask), r = MarginRight(mask), t = MarginTop(mask), b = MarginBottom(mask);
-            const int32_t w = cache.Width(), h = cache.Height();
-            for (const Rect& corner : {Rect{0, 0, l, t}, Rect{w - r, 0, w, t}, Rect{0, h - b, l, h}, Rect{w - r, h - b, w, h}})
-                dc.BitBlt(corner, from, corner.TopLeft());
+            const NineSlices slices =
+                CutNineSlices(cache.Bounds(), manager->Records().Masks[size_t(fData.BorderMaskIndex)], 0);
+            for (const SlicePiece& corner : slices.Corners)
+                dc.BitBlt(corner.To, from, corner.To.TopLeft());
         }
         if (!fButton.HasState(ui::csDesigning))
             win::SetWindowRgn(fButton.HandleValue(), fRegion, false);

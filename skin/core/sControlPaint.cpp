@@ -1,6 +1,9 @@
 #include "skin/core/sControlPaint.h"
 
+#include "skin/core/sNineSlices.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace vorlin::skin {
 
@@ -86,28 +89,22 @@ void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
         SharedColorAnswer() = gfx::ColorToRGB(parentControl->GetColor());
     const Point at = data.OwnerControl ? Point{data.OwnerControl->Left(), data.OwnerControl->Top()} : Point{};
 
-    const Rect cell = StateCellOf(image, state);
-    const int32_t cw = cell.Width(), ch = cell.Height(), sx = cell.Left, sy = cell.Top;
-    const int32_t W = cache->Width(), H = cache->Height();
-    struct Corner {
-        uint32_t flag;
-        int32_t w, h;      // the corner's size: stored margins
-        int32_t srcX, srcY; // in the cell
-        int32_t x, y;       // in the control
-    } const order[] = {
-        {cornerTopLeft, image.WL, image.WT, 0, 0, 0, 0},
-        {cornerBottomLeft, image.WL, image.WB, 0, ch - image.WB, 0, H - image.WB},
-        {cornerBottomRight, image.WR, image.WB, cw - image.WR, ch - image.WB, W - image.WR, H - image.WB},
-        {cornerTopRight, image.WR, image.WT, cw - image.WR, 0, W - image.WR, 0},
+    const NineSlices slices = CutNineSlices(cache->Bounds(), image, state);
+    const std::pair<uint32_t, SliceCorner> order[] = {
+        {cornerTopLeft, sliceTopLeft},
+        {cornerBottomLeft, sliceBottomLeft},
+        {cornerBottomRight, sliceBottomRight},
+        {cornerTopRight, sliceTopRight},
     };
-    for (const Corner& c : order) {
-        if (!(corners & c.flag))
+    for (const auto& [flag, which] : order) {
+        if (!(corners & flag))
             continue;
-        for (int32_t y = 0; y < c.h; ++y)
-            for (int32_t x = 0; x < c.w; ++x) {
-                if (source->GetPixel(sx + c.srcX + x, sy + c.srcY + y) != kKeyColor)
+        const SlicePiece& c = slices.Corners[which];
+        for (int32_t y = 0; y < c.From.Height(); ++y)
+            for (int32_t x = 0; x < c.From.Width(); ++x) {
+                if (source->GetPixel(c.From.Left + x, c.From.Top + y) != kKeyColor)
                     continue;
-                const int32_t tx = c.x + x, ty = c.y + y;
+                const int32_t tx = c.To.Left + x, ty = c.To.Top + y;
                 Color under = SharedColorAnswer();
                 if (parent.Ready && parent.Bmp)
                     under = parent.Bmp->GetPixel(parent.X + at.X + tx, parent.Y + at.Y + ty);

@@ -30,42 +30,6 @@ int32_t FontColorFromStored(int32_t value)
     return value == -1 ? -1 : int32_t(ColorFromStored(value));
 }
 
-int32_t MarginLeft(const TsMaskData& m)
-{
-    if (m.WL > 0)
-        return m.WL;
-    if (m.BorderWidth > 0)
-        return m.BorderWidth;
-    return m.R.Width() / (std::max<int32_t>(m.ImageCount, 1) * 3);
-}
-
-int32_t MarginRight(const TsMaskData& m)
-{
-    if (m.WR > 0)
-        return m.WR;
-    if (m.BorderWidth > 0)
-        return m.BorderWidth;
-    return m.R.Width() / (std::max<int32_t>(m.ImageCount, 1) * 3);
-}
-
-int32_t MarginTop(const TsMaskData& m)
-{
-    if (m.WT > 0)
-        return m.WT;
-    if (m.BorderWidth > 0)
-        return m.BorderWidth;
-    return m.R.Height() / ((m.MaskType + 1) * 3);
-}
-
-int32_t MarginBottom(const TsMaskData& m)
-{
-    if (m.WB > 0)
-        return m.WB;
-    if (m.BorderWidth > 0)
-        return m.BorderWidth;
-    return m.R.Height() / ((m.MaskType + 1) * 3);
-}
-
 Rect StateCellOf(const TsMaskData& m, int32_t state)
 {
     const int32_t count = std::max<int32_t>(m.ImageCount, 1);
@@ -80,6 +44,16 @@ void ComputeMargins(TsMaskData& m)
     m.WT = int16_t(m.R.Height() / ((m.MaskType + 1) * 3));
     m.WR = m.WL;
     m.WB = m.WT;
+}
+
+void SettleMargins(TsMaskData& m)
+{
+    if (m.WL + m.WT + m.WR + m.WB != 0)
+        return;
+    if (m.BorderWidth != 0)
+        m.WL = m.WT = m.WR = m.WB = m.BorderWidth;
+    else
+        ComputeMargins(m);
 }
 
 Bitmap PrepareMaster(const Bitmap& source)

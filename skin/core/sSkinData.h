@@ -98,11 +98,6 @@ struct TsSkinRecords {
     Bitmap MasterBitmap; // 24 bits, transparent colour 0xFF00FF; empty when none
 };
 
-// The fixed margins of a border mask, as painting asks for them.
-int32_t MarginLeft(const TsMaskData& m);
-int32_t MarginRight(const TsMaskData& m);
-int32_t MarginTop(const TsMaskData& m);
-int32_t MarginBottom(const TsMaskData& m);
 // Where the picture of a state lies: ImageCount cells side by side in R
 // (the state clamped to them), each as high as R without its mask rows.
 Rect StateCellOf(const TsMaskData& m, int32_t state);
@@ -111,6 +106,9 @@ Rect StateCellOf(const TsMaskData& m, int32_t state);
 inline int16_t MaskTypeFrom(int64_t value) { return int16_t(value < 0 || value > 32767 ? 0 : value); }
 // WL = width div (count * 3), WT = height div ((masktype + 1) * 3), WR = WL, WB = WT.
 void ComputeMargins(TsMaskData& m);
+// The margins of a mask read without any (all four 0): the border width
+// when it has one, else computed. Painting takes the four as they then are.
+void SettleMargins(TsMaskData& m);
 
 // A stored colour number: plain 0x00BBGGRR, or a system colour turned into
 // RGB, in either form skins write it (0x800000nn, or 0xFF0000nn as skins

@@ -62,17 +62,6 @@ TsMaskData NewMask(const std::string& section, const std::string& property, cons
     return m;
 }
 
-// When the four margins are 0: the border width, else computed.
-void SettleMargins(TsMaskData& m)
-{
-    if (m.WL + m.WT + m.WR + m.WB != 0)
-        return;
-    if (m.BorderWidth != 0)
-        m.WL = m.WT = m.WR = m.WB = m.BorderWidth;
-    else
-        ComputeMargins(m);
-}
-
 // "!file!count!masktype!imgtype[!WL!WT!WR!WB]"
 bool OwnImageForm(TsMaskData& m, const std::string& value, const std::string& folder)
 {

@@ -1,5 +1,6 @@
 #include "skin/core/sSkinPaint.h"
 
+#include "skin/core/sNineSlices.h"
 #include "skin/core/sSkinDraw.h"
 
 #include <algorithm>
@@ -43,11 +44,6 @@ void CopyPiece(Bitmap& dst, int32_t x, int32_t y, const Bitmap& src, int32_t sx,
     to.BitBlt({x, y, x + w, y + h}, from, {sx, sy});
 }
 
-struct Piece {
-    int32_t SrcX, SrcY, SrcW, SrcH; // the source piece
-    Rect To;                        // where it goes
-};
-
 } // namespace
 
 const Bitmap* ImageSource(const TsMaskData& image)
@@ -59,86 +55,45 @@ const Bitmap* ImageSource(const TsMaskData& image)
 
 namespace {
 
-// The nine pieces of an image's state cell laid over rect: margins shrunk
-// on a small rectangle (the right and bottom take the odd pixel).
-struct Slices {
-    int32_t CellWidth = 0, CellHeight = 0;
-    Piece Corners[4]; // top-left, top-right, bottom-left, bottom-right
-    Piece Edges[4];   // left, right, top, bottom
-    Piece Centre;
-};
-
-Slices NineSlices(const Rect& rect, const TsMaskData& image, int32_t state)
-{
-    // Margins that do not fit give up half the excess each, the far one the odd pixel.
-    auto shrink = [](int32_t size, int32_t& nearMargin, int32_t& farMargin) {
-        if (size >= nearMargin + farMargin)
-            return;
-        const int32_t d = (nearMargin + farMargin - size) / 2;
-        nearMargin = std::max(nearMargin - d, 0);
-        farMargin = std::max(farMargin - d - (size % 2), 0);
-    };
-    int32_t wl = image.WL, wr = image.WR, wt = image.WT, wb = image.WB;
-    shrink(rect.Width(), wl, wr);
-    shrink(rect.Height(), wt, wb);
-    const Rect cell = StateCellOf(image, state);
-    Slices out;
-    const int32_t cw = out.CellWidth = cell.Width();
-    const int32_t ch = out.CellHeight = cell.Height();
-    const int32_t mw = std::max(0, cw - wl - wr), mh = std::max(0, ch - wt - wb);
-    const int32_t sx = cell.Left, sy = cell.Top;
-    const int32_t L = rect.Left, T = rect.Top, R = rect.Right, B = rect.Bottom;
-    out.Corners[0] = {sx, sy, wl, wt, {L, T, L + wl, T + wt}};
-    out.Corners[1] = {sx + cw - wr, sy, wr, wt, {R - wr, T, R, T + wt}};
-    out.Corners[2] = {sx, sy + ch - wb, wl, wb, {L, B - wb, L + wl, B}};
-    out.Corners[3] = {sx + cw - wr, sy + ch - wb, wr, wb, {R - wr, B - wb, R, B}};
-    out.Edges[0] = {sx, sy + wt, wl, mh, {L, T + wt, L + wl, B - wb}};
-    out.Edges[1] = {sx + cw - wr, sy + wt, wr, mh, {R - wr, T + wt, R, B - wb}};
-    out.Edges[2] = {sx + wl, sy, mw, wt, {L + wl, T, R - wr, T + wt}};
-    out.Edges[3] = {sx + wl, sy + ch - wb, mw, wb, {L + wl, B - wb, R - wr, B}};
-    out.Centre = {sx + wl, sy + wt, mw, mh, {L + wl, T + wt, R - wr, B - wb}};
-    return out;
-}
-
 // Tiles a piece over its place, in steps of the source piece along the
 // directions asked, the last tile cut; each tile goes to lay(srcX, srcY, w, h, x, y).
 template <typename Lay>
-void TilePiece(const Piece& p, bool vertical, bool horizontal, Lay lay)
+void TilePiece(const SlicePiece& p, bool vertical, bool horizontal, Lay lay)
 {
-    if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+    if (p.To.IsEmpty() || p.From.Width() <= 0 || p.From.Height() <= 0)
         return;
-    const int32_t stepX = horizontal ? p.SrcW : p.To.Width();
-    const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+    const int32_t stepX = horizontal ? p.From.Width() : p.To.Width();
+    const int32_t stepY = vertical ? p.From.Height() : p.To.Height();
     for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
         for (int32_t x = p.To.Left; x < p.To.Right; x += stepX)
-            lay(p.SrcX, p.SrcY, std::min(p.SrcW, p.To.Right - x), std::min(p.SrcH, p.To.Bottom - y), x, y);
+            lay(p.From.Left, p.From.Top, std::min(p.From.Width(), p.To.Right - x), std::min(p.From.Height(), p.To.Bottom - y), x, y);
 }
 
 // A masked piece tiled over its place through its mask. A piece tiled
 // along rows is first repeated into one strip as wide as its place, so that
 // each band of tiles is a few long rows rather than many short ones.
-void MaskTilePiece(Bitmap& bitmap, const Piece& p, const Bitmap& source, int32_t ch, bool vertical, bool horizontal)
+void MaskTilePiece(Bitmap& bitmap, const SlicePiece& p, const Bitmap& source, int32_t ch, bool vertical, bool horizontal)
 {
-    if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+    if (p.To.IsEmpty() || p.From.Width() <= 0 || p.From.Height() <= 0)
         return;
-    if (!horizontal || p.To.Width() <= p.SrcW) {
+    if (!horizontal || p.To.Width() <= p.From.Width()) {
         TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
             MaskBlend(bitmap, {x, y}, source, {sx, sy, sx + w, sy + h}, source, {sx, sy + ch});
         });
         return;
     }
-    const int32_t width = p.To.Width(), h = std::min(p.SrcH, std::max(0, source.Height() - ch - p.SrcY));
-    if (h <= 0 || p.SrcX < 0 || p.SrcY < 0 || p.SrcX + p.SrcW > source.Width())
+    const int32_t width = p.To.Width(), h = std::min(p.From.Height(), std::max(0, source.Height() - ch - p.From.Top));
+    if (h <= 0 || p.From.Left < 0 || p.From.Top < 0 || p.From.Right > source.Width())
         return;
     Bitmap strip(width, 2 * h);
     for (int32_t r = 0; r < h; ++r)
         for (int32_t half = 0; half < 2; ++half) {
-            const uint8_t* from = source.Row(p.SrcY + r + half * ch) + p.SrcX * 3;
+            const uint8_t* from = source.Row(p.From.Top + r + half * ch) + p.From.Left * 3;
             uint8_t* to = strip.Row(r + half * h);
-            for (int32_t x = 0; x < width; x += p.SrcW)
-                std::memcpy(to + x * 3, from, size_t(std::min(p.SrcW, width - x)) * 3);
+            for (int32_t x = 0; x < width; x += p.From.Width())
+                std::memcpy(to + x * 3, from, size_t(std::min(p.From.Width(), width - x)) * 3);
         }
-    const int32_t stepY = vertical ? p.SrcH : p.To.Height();
+    const int32_t stepY = vertical ? p.From.Height() : p.To.Height();
     for (int32_t y = p.To.Top; y < p.To.Bottom; y += stepY)
         MaskBlend(bitmap, {p.To.Left, y}, strip, {0, 0, width, std::min(h, p.To.Bottom - y)}, strip, {0, h});
 }
@@ -153,23 +108,23 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
     const Bitmap* source = ImageSource(image);
     if (!source || source->IsEmpty())
         return;
-    const Slices slices = NineSlices(rect, image, state);
-    const int32_t ch = slices.CellHeight;
-    const Piece(&corners)[4] = slices.Corners;
-    const Piece(&edges)[4] = slices.Edges;
-    const Piece& centre = slices.Centre;
+    const NineSlices slices = CutNineSlices(rect, image, state);
+    const int32_t ch = slices.Cell.Height();
+    const SlicePiece(&corners)[4] = slices.Corners;
+    const SlicePiece(&edges)[4] = slices.Edges;
+    const SlicePiece& centre = slices.Centre;
 
     if (image.MaskType == 0) {
-        for (const Piece& c : corners)
-            if (c.SrcW > 0 && c.SrcH > 0)
+        for (const SlicePiece& c : corners)
+            if (c.From.Width() > 0 && c.From.Height() > 0)
                 CopyWithParentBg(bitmap, *source, c.To.Left, c.To.Top, keyFromParent, parent, kKeyColor,
-                                 {c.SrcX, c.SrcY, c.SrcX + c.SrcW - 1, c.SrcY + c.SrcH - 1});
-        auto lay = [&](const Piece& p, bool vertical, bool horizontal) {
-            if (p.To.IsEmpty() || p.SrcW <= 0 || p.SrcH <= 0)
+                                 {c.From.Left, c.From.Top, c.From.Right - 1, c.From.Bottom - 1});
+        auto lay = [&](const SlicePiece& p, bool vertical, bool horizontal) {
+            if (p.To.IsEmpty() || p.From.Width() <= 0 || p.From.Height() <= 0)
                 return;
             if (image.StretchMode != 0) {
                 gfx::DeviceContext to(&bitmap), from(const_cast<Bitmap*>(source));
-                to.StretchBlt(p.To, from, {p.SrcX, p.SrcY, p.SrcX + p.SrcW, p.SrcY + p.SrcH});
+                to.StretchBlt(p.To, from, p.From);
                 return;
             }
             TilePiece(p, vertical, horizontal, [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y) {
@@ -219,9 +174,9 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
             }
         }
     };
-    for (const Piece& c : corners)
-        masked(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
-    auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+    for (const SlicePiece& c : corners)
+        masked(c.From.Left, c.From.Top, std::min(c.From.Width(), c.To.Width()), std::min(c.From.Height(), c.To.Height()), c.To.Left, c.To.Top, true);
+    auto tile = [&](const SlicePiece& p, bool vertical, bool horizontal) {
         // Edges and centre have no key pixels to look at: whole rows through the mask.
         MaskTilePiece(bitmap, p, *source, ch, vertical, horizontal);
     };
@@ -500,8 +455,8 @@ void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, 
     const Bitmap* source = ImageSource(image);
     if (!source || source->IsEmpty() || bitmap.Width() <= 1 || bitmap.Height() <= 1)
         return;
-    const Slices slices = NineSlices(bitmap.Bounds(), image, state);
-    const int32_t ch = slices.CellHeight;
+    const NineSlices slices = CutNineSlices(bitmap.Bounds(), image, state);
+    const int32_t ch = slices.Cell.Height();
     const bool maskedImage = image.MaskType > 0;
     auto lay = [&](int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t x, int32_t y, bool corner) {
         for (int32_t r = 0; r < h; ++r) {
@@ -533,10 +488,10 @@ void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, 
             }
         }
     };
-    for (const Piece& c : slices.Corners)
-        lay(c.SrcX, c.SrcY, std::min(c.SrcW, c.To.Width()), std::min(c.SrcH, c.To.Height()), c.To.Left, c.To.Top, true);
+    for (const SlicePiece& c : slices.Corners)
+        lay(c.From.Left, c.From.Top, std::min(c.From.Width(), c.To.Width()), std::min(c.From.Height(), c.To.Height()), c.To.Left, c.To.Top, true);
     // Edges and centre have no key pixels to cut: whole rows, through the mask when there is one.
-    auto tile = [&](const Piece& p, bool vertical, bool horizontal) {
+    auto tile = [&](const SlicePiece& p, bool vertical, bool horizontal) {
         if (maskedImage) {
             MaskTilePiece(bitmap, p, *source, ch, vertical, horizontal);
             return;
@@ -545,10 +500,10 @@ void PaintBorderAndRegion(Bitmap& bitmap, gfx::Region& region, bool fillCentre, 
             CopyPiece(bitmap, x, y, *source, sx, sy, w, h);
         });
     };
-    tile(slices.Edges[0], true, false);
-    tile(slices.Edges[1], true, false);
-    tile(slices.Edges[2], false, true);
-    tile(slices.Edges[3], false, true);
+    tile(slices.Edges[sliceLeft], true, false);
+    tile(slices.Edges[sliceRight], true, false);
+    tile(slices.Edges[sliceTop], false, true);
+    tile(slices.Edges[sliceBottom], false, true);
     if (fillCentre)
         tile(slices.Centre, true, true);
 }
@@ -558,29 +513,28 @@ void CollectCornerKeyRects(std::vector<Rect>& rects, int32_t width, const TsMask
     const Bitmap* source = ImageSource(image);
     if (!image.Manager || !source || source->IsEmpty())
         return;
-    const Rect cell = StateCellOf(image, 0);
-    const int32_t cw = cell.Width();
-    const int32_t rows = bottom ? image.WB : image.WT;
-    const int32_t top = bottom ? cell.Bottom - image.WB : cell.Top;
-    if (rows <= 0 || top < 0 || top + rows > source->Height())
-        return;
-    auto scan = [&](int32_t firstColumn, int32_t columns, int32_t windowX) {
-        for (int32_t r = 0; r < rows; ++r) {
+    // A rectangle as high as both margins: only the corners' rows count.
+    const NineSlices slices = CutNineSlices({0, 0, width, image.WT + image.WB}, image, 0);
+    const SliceCorner pair[2][2] = {{sliceTopLeft, sliceTopRight}, {sliceBottomLeft, sliceBottomRight}};
+    for (const SliceCorner corner : pair[bottom ? 1 : 0]) {
+        const SlicePiece& piece = slices.Corners[corner];
+        if (piece.From.IsEmpty() || piece.From.Top < 0 || piece.From.Bottom > source->Height())
+            return;
+        for (int32_t r = 0; r < piece.From.Height(); ++r) {
             int32_t run = -1;
-            for (int32_t c = 0; c <= columns; ++c) {
-                const int32_t ix = cell.Left + firstColumn + c;
-                const bool key = c < columns && ix >= 0 && ix < source->Width() && IsKey(At(*source, ix, top + r));
+            for (int32_t c = 0; c <= piece.From.Width(); ++c) {
+                const int32_t ix = piece.From.Left + c;
+                const bool key = c < piece.From.Width() && ix >= 0 && ix < source->Width()
+                                 && IsKey(At(*source, ix, piece.From.Top + r));
                 if (key && run < 0)
                     run = c;
                 if (!key && run >= 0) {
-                    rects.push_back({windowX + run, y + r, windowX + c, y + r + 1});
+                    rects.push_back({piece.To.Left + run, y + r, piece.To.Left + c, y + r + 1});
                     run = -1;
                 }
             }
         }
-    };
-    scan(0, image.WL, 0);
-    scan(cw - image.WR, image.WR, width - image.WR);
+    }
 }
 
 void PaintSectionItem(int32_t sectionIndex, const std::string& sectionName, const TsParentCacheInfo& parent,

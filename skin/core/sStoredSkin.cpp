@@ -207,12 +207,7 @@ void LoadStoredMasks(TsSkinRecords& records, const TsStoredSkin& skin, const TsS
         m.WT = int16_t(item.WT);
         m.WR = int16_t(item.WR);
         m.WB = int16_t(item.WB);
-        if (m.WL == 0 && m.WT == 0 && m.WR == 0 && m.WB == 0) {
-            if (m.BorderWidth != 0)
-                m.WL = m.WT = m.WR = m.WB = m.BorderWidth;
-            else
-                ComputeMargins(m);
-        }
+        SettleMargins(m);
         m.Manager = manager;
         records.Masks.push_back(std::move(m));
     }

@@ -173,8 +173,7 @@ TEST_F(ShippedSkinsTest, BordersTileWithoutSeamsAtAnySize)
             if (section.SectionName.empty() || border < 0)
                 continue;
             const skin::TsMaskData& mask = manager->Records().Masks[size_t(border)];
-            const int32_t l = skin::MarginLeft(mask), r = skin::MarginRight(mask), t = skin::MarginTop(mask),
-                          b = skin::MarginBottom(mask);
+            const int32_t l = mask.WL, r = mask.WR, t = mask.WT, b = mask.WB;
             for (gfx::Size size : {gfx::Size{l + r + 1, t + b + 1}, gfx::Size{97, 25}, gfx::Size{545, 177}}) {
                 if (size.Width < l + r || size.Height < t + b)
                     continue;

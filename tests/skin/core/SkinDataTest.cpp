@@ -5,7 +5,7 @@
 namespace vorlin::skin {
 namespace {
 
-TEST(SkinData, MarginsOfABorderMask)
+TEST(SkinData, MarginsOfABorderMaskReadWithoutThem)
 {
     struct Case {
         const char* what;
@@ -25,8 +25,8 @@ TEST(SkinData, MarginsOfABorderMask)
         m.MaskType = c.maskType;
         m.BorderWidth = c.border;
         m.WL = c.wl, m.WT = c.wt, m.WR = c.wr, m.WB = c.wb;
-        EXPECT_EQ((std::array<int32_t, 4>{MarginLeft(m), MarginTop(m), MarginRight(m), MarginBottom(m)}), c.margins)
-            << c.what;
+        SettleMargins(m);
+        EXPECT_EQ((std::array<int32_t, 4>{m.WL, m.WT, m.WR, m.WB}), c.margins) << c.what;
     }
 }
 
