@@ -71,7 +71,8 @@ bool TcvBaseWnd::HandleSkinCommand(uint32_t command, LPARAM lParam, LRESULT& res
             return false;
         if (Data().BackgroundChanged)
             PrepareBackground();
-        SharedCacheAnswer() = {Data().CacheBitmap.get(), InsetLeft, InsetTop, true};
+        if (lParam)
+            *reinterpret_cast<TsParentCacheInfo*>(intptr_t(lParam)) = {Data().CacheBitmap.get(), InsetLeft, InsetTop, true};
         return true;
     case AC_PREPARECACHE:
         if (!Skinned())

@@ -72,10 +72,9 @@ void TsPushButtonSkin::ComposeCache()
 {
     fData.PrepareCache();
     Bitmap& cache = *fData.CacheBitmap;
-    const TsParentCacheInfo parent = fData.GetParentCache();
+    const TsParentCacheInfo parent = WithParentColours(fData, fData.GetParentCache());
     const int32_t state = State();
     const Point offset{fButton.Left(), fButton.Top()};
-    SetParentColours(fData, parent);
     const TsSkinManager* manager = fData.EffectiveManager();
     PaintSectionBackground(fData.SectionIndex, fData.SkinSection(), parent, kKeyColor, fData.HotPatternIndex,
                            fData.PatternIndex, manager, cache, offset, cache.Bounds(), state != 0);
@@ -98,15 +97,11 @@ void TsPushButtonSkin::ComposeCache()
         DrawFace(cache, state);
     if (borderLast)
         border();
-    if (!fButton.Enabled()) {
-        SharedColorAnswer() = kKeyColor;
-        const TsParentCacheInfo again = fData.GetParentCache();
+    if (!fButton.Enabled())
         PaintDisabled(cache, DisabledKind, fButton.Parent() ? gfx::ColorToRGB(fButton.Parent()->GetColor()) : 0, offset,
-                      again);
-    }
+                      fData.GetParentCache());
     if (AfterCompose)
         AfterCompose(cache);
-    ResetParentColours();
     fData.BackgroundChanged = false;
 }
 

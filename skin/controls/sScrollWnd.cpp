@@ -493,9 +493,7 @@ TsParentCacheInfo TcvScrollWnd::ParentBackground() const
     const HWND parent = GetParent(fHandle);
     if (!parent || (GetWindowLong(fHandle, GWL_STYLE) & WS_CHILD) == 0)
         return {};
-    SharedCacheAnswer() = {};
-    SendMessage(parent, SM_CORVCMD, WPARAM(CommandWParam(AC_GETCACHE)), 0);
-    return SharedCacheAnswer();
+    return AskCache(parent);
 }
 
 Point TcvScrollWnd::OffsetInParent() const

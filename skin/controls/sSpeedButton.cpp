@@ -179,8 +179,10 @@ void TsSpeedButton::ComposeCache()
             PaintBorderMask(cache, {(w - cw) / 2, 1, (w + cw) / 2, h - 2}, true, false, 0, m, parent);
         }
     } else {
+        // Without a painted parent the face goes over the parent's colour.
+        TsParentCacheInfo under = parent;
         if (!parent.Ready)
-            SharedColorAnswer() = parentColour;
+            under.Colour = parentColour;
         const int32_t dd = DropDownWidth();
         const ButtonFace face = Face();
         const bool down = Pressing() || Down();
@@ -190,11 +192,11 @@ void TsSpeedButton::ComposeCache()
                 PaintControlItem(fData, parent, true, false, cache, offset, r, state);
                 content();
             } else {
-                PaintSectionBackground(fData.SectionIndex, fData.SkinSection(), parent, kKeyColor, fData.HotPatternIndex,
+                PaintSectionBackground(fData.SectionIndex, fData.SkinSection(), under, kKeyColor, fData.HotPatternIndex,
                                        fData.PatternIndex, manager, cache, offset, r, state != 0);
                 content();
                 if (manager && manager->IsMaskIndexValid(border))
-                    PaintBorderMask(cache, r, true, false, state, manager->Records().Masks[size_t(border)], parent);
+                    PaintBorderMask(cache, r, true, false, state, manager->Records().Masks[size_t(border)], under);
             }
         };
         const int32_t state = CurrentState();
@@ -220,12 +222,14 @@ void TsSpeedButton::ComposeCache()
             });
         }
         if (!Enabled()) {
+            // Drawn over its border the face had the parent's colours of
+            // its own painting, gone by now.
+            TsParentCacheInfo disabled = fDrawOverBorder ? parent : under;
             if (parent.Ready && parent.Bmp && !fData.IsTransparent() && !fData.DependsOnParent)
-                SharedColorAnswer() = parent.Bmp->GetPixel(parent.Bmp->Width() / 2, parent.Bmp->Height() / 2);
-            PaintDisabled(cache, fDisabledKind, parentColour, offset, parent);
+                disabled.Colour = parent.Bmp->GetPixel(parent.Bmp->Width() / 2, parent.Bmp->Height() / 2);
+            PaintDisabled(cache, fDisabledKind, parentColour, offset, disabled);
         }
     }
-    ResetParentColours();
     if (OnPaint)
         OnPaint(this, cache);
     fData.BackgroundChanged = false;

@@ -52,9 +52,24 @@ bool TakesHotFromMouse(int32_t kind)
     return !((kind >= 51 && kind <= 74) || kind == 110 || (kind >= 141 && kind <= 161));
 }
 
-TsParentCacheInfo& SharedCacheAnswer()
+TsParentCacheInfo AskCache(ui::TControl& control)
 {
-    static TsParentCacheInfo answer;
+    TsParentCacheInfo answer;
+    control.Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_GETCACHE)), LPARAM(intptr_t(&answer)));
+    return answer;
+}
+
+TsParentCacheInfo AskCache(win::HWND window)
+{
+    TsParentCacheInfo answer;
+    win::SendMessage(window, SM_CORVCMD, WPARAM(CommandWParam(AC_GETCACHE)), LPARAM(intptr_t(&answer)));
+    return answer;
+}
+
+Color AskControlColour(ui::TControl& control)
+{
+    Color answer = kKeyColor;
+    control.Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_GETCONTROLCOLOR)), LPARAM(intptr_t(&answer)));
     return answer;
 }
 
@@ -325,9 +340,7 @@ TsParentCacheInfo TsCommonData::GetParentCache() const
 {
     if (!OwnerControl || !OwnerControl->Parent())
         return {};
-    SharedCacheAnswer() = {};
-    OwnerControl->Parent()->Perform(SM_CORVCMD, WPARAM(CommandWParam(AC_GETCACHE)), 0);
-    return SharedCacheAnswer();
+    return AskCache(*OwnerControl->Parent());
 }
 
 void TsCommonData::_ParentMoved(bool redraw)
@@ -445,8 +458,8 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
         }
         return true;
     case AC_GETCACHE:
-        if (CacheBitmap)
-            SharedCacheAnswer() = {CacheBitmap.get(), 0, 0, true};
+        if (CacheBitmap && AnswerOf<TsParentCacheInfo>(m))
+            *AnswerOf<TsParentCacheInfo>(m) = {CacheBitmap.get(), 0, 0, true};
         return true;
     case AC_CTRLHANDLED:
         m.LParam = 1;
@@ -484,13 +497,16 @@ bool TsCommonData::HandleMessage(ui::TMessage& m)
         const Color parent = OwnerControl && OwnerControl->Parent()
                                  ? gfx::ColorToRGB(OwnerControl->Parent()->GetColor())
                                  : gfx::ColorToRGB(gfx::clBtnFace);
+        Color* answer = AnswerOf<Color>(m);
+        if (!answer)
+            return true;
         if (IsSkinned() && s) {
             const Color own = gfx::ColorToRGB(s->Color);
-            SharedColorAnswer() = s->Transparency <= 0    ? own
-                                  : s->Transparency >= 100 ? parent
-                                                           : MixColors(parent, own, s->Transparency / 100.0);
+            *answer = s->Transparency <= 0    ? own
+                      : s->Transparency >= 100 ? parent
+                                               : MixColors(parent, own, s->Transparency / 100.0);
         } else if (OwnerControl) {
-            SharedColorAnswer() = gfx::ColorToRGB(OwnerControl->GetColor());
+            *answer = gfx::ColorToRGB(OwnerControl->GetColor());
         }
         return true;
     }

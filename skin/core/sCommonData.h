@@ -19,14 +19,26 @@ enum ControlKind : int32_t {
 // what it wrote into the message's LParam (the answer of commands 10 and 11).
 win::LPARAM AskCommand(ui::TControl* control, uint32_t command);
 
+// The questions whose answer is more than a number (AC_GETCACHE,
+// AC_GETCONTROLCOLOR) carry the asker's variable in LParam; the control
+// that answers writes it there. None when LParam names none.
+template <typename T>
+T* AnswerOf(const ui::TMessage& m)
+{
+    return reinterpret_cast<T*>(intptr_t(m.LParam));
+}
+// What the control offers its children to paint over (its cache and where
+// a child's origin lies in it); not Ready when it offers none.
+TsParentCacheInfo AskCache(ui::TControl& control);
+TsParentCacheInfo AskCache(win::HWND window);
+// The control's effective colour for its children; kKeyColor for none.
+Color AskControlColour(ui::TControl& control);
+
 // The section a kind paints with when none is set; empty for kinds that use their class name.
 std::string DefaultSectionOfKind(int32_t kind);
 // Containers (51 to 74, 110, 141 to 161) never turn hot under the mouse.
 bool TakesHotFromMouse(int32_t kind);
 
-// What a painted control offers its children (command 5), and what the
-// sender reads right after sending it.
-TsParentCacheInfo& SharedCacheAnswer();
 
 class TsCommonData : public ui::TPersistent {
 public:

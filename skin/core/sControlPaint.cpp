@@ -38,25 +38,24 @@ TsMaskData RepairImage(const TsMaskData& image)
 
 } // namespace
 
-void SetParentColours(const TsCommonData& data, const TsParentCacheInfo& parent)
+TsParentCacheInfo WithParentColours(const TsCommonData& data, TsParentCacheInfo parent)
 {
-    SharedColorAnswer() = ParentKeyColor() = kKeyColor;
+    parent.Colour = parent.KeyColour = kKeyColor;
     ui::TWinControl* owner = data.OwnerControl ? data.OwnerControl->Parent() : nullptr;
     if (!owner)
-        return;
+        return parent;
     if (!parent.Ready) {
-        SharedColorAnswer() = ParentKeyColor() = gfx::ColorToRGB(owner->GetColor());
-        return;
+        parent.Colour = parent.KeyColour = gfx::ColorToRGB(owner->GetColor());
+        return parent;
     }
     if (data.IsTransparent())
-        return;
-    owner->Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCONTROLCOLOR)), 0);
-    if (SharedColorAnswer() == kKeyColor)
-        SharedColorAnswer() = owner->GetColor();
-    SharedColorAnswer() = gfx::ColorToRGB(SharedColorAnswer());
+        return parent;
+    Color answer = AskControlColour(*owner);
+    if (answer == kKeyColor)
+        answer = owner->GetColor();
+    parent.Colour = gfx::ColorToRGB(answer);
+    return parent;
 }
-
-void ResetParentColours() { SharedColorAnswer() = ParentKeyColor() = kKeyColor; }
 
 void PaintControlItem(const TsCommonData& data, const TsParentCacheInfo& parent, bool fillCentre, bool keyFromParent,
                       Bitmap& bitmap, Point offset, const Rect& rect, int32_t state)
@@ -64,12 +63,11 @@ void PaintControlItem(const TsCommonData& data, const TsParentCacheInfo& parent,
     const TsSkinManager* m = ManagerOf(data);
     if (!m)
         return;
-    SetParentColours(data, parent);
-    PaintSectionBackground(data.SectionIndex, data.SkinSection(), parent, CustomColourOf(data), data.HotPatternIndex,
+    const TsParentCacheInfo under = WithParentColours(data, parent);
+    PaintSectionBackground(data.SectionIndex, data.SkinSection(), under, CustomColourOf(data), data.HotPatternIndex,
                            data.PatternIndex, m, bitmap, offset, rect, state != 0);
-    PaintSectionBorder(m, data.BorderMaskIndex, bitmap, rect, fillCentre, keyFromParent, state, parent, offset);
+    PaintSectionBorder(m, data.BorderMaskIndex, bitmap, rect, fillCentre, keyFromParent, state, under, offset);
     PaintCornerImages(m, data.SectionIndex, data.SkinSection(), bitmap, rect, state);
-    ResetParentColours();
 }
 
 void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
@@ -84,9 +82,7 @@ void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
         return;
     ui::TWinControl* parentControl = data.OwnerControl ? data.OwnerControl->Parent() : nullptr;
     const TsParentCacheInfo parent = data.GetParentCache();
-    SharedColorAnswer() = kKeyColor;
-    if (parentControl && !parent.Ready)
-        SharedColorAnswer() = gfx::ColorToRGB(parentControl->GetColor());
+    const Color parentColour = parentControl && !parent.Ready ? gfx::ColorToRGB(parentControl->GetColor()) : kKeyColor;
     const Point at = data.OwnerControl ? Point{data.OwnerControl->Left(), data.OwnerControl->Top()} : Point{};
 
     const NineSlices slices = CutNineSlices(cache->Bounds(), image, state);
@@ -105,14 +101,13 @@ void RepairCorners(const TsCommonData& data, int32_t state, uint32_t corners)
                 if (source->GetPixel(c.From.Left + x, c.From.Top + y) != kKeyColor)
                     continue;
                 const int32_t tx = c.To.Left + x, ty = c.To.Top + y;
-                Color under = SharedColorAnswer();
+                Color under = parentColour;
                 if (parent.Ready && parent.Bmp)
                     under = parent.Bmp->GetPixel(parent.X + at.X + tx, parent.Y + at.Y + ty);
                 if (under != kKeyColor && under != gfx::kNoColor)
                     cache->SetPixel(tx, ty, under);
             }
     }
-    SharedColorAnswer() = kKeyColor;
 }
 
 void CopyCacheToDC(ui::TControl& control, TsCommonData& data, Point source, int32_t dx, int32_t dy, bool refreshFirst,
@@ -148,13 +143,9 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
         container.Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_SETPARTLYHIDDEN)), 0);
         return;
     }
-    SharedCacheAnswer() = {};
-    container.Perform(SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCACHE)), 0);
-    const TsParentCacheInfo cache = SharedCacheAnswer();
-    if (!cache.Ready || !cache.Bmp) {
-        SharedCacheAnswer() = {};
+    const TsParentCacheInfo cache = AskCache(container);
+    if (!cache.Ready || !cache.Bmp)
         return;
-    }
     auto paintable = [&](ui::TControl* c) {
         return !dynamic_cast<ui::TWinControl*>(c) && (c->Visible() || c->HasState(ui::csDesigning)) && c->Width() > 0 &&
                c->Height() > 0 && !c->HasState(ui::csDestroying) &&
@@ -164,10 +155,8 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
     for (ui::TControl* c : container.Controls())
         if (paintable(c))
             children.push_back(c);
-    if (children.empty()) {
-        SharedCacheAnswer() = {};
+    if (children.empty())
         return;
-    }
     // Every child is painted over what lies under it: its own colour when
     // opaque, the container's cache otherwise.
     Bitmap memory(std::max(1, container.Width()), std::max(1, container.Height()));
@@ -197,7 +186,6 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
             continue;
         dc.BitBlt(r.Offset(offset.X, offset.Y), mem, {r.Left, r.Top});
     }
-    SharedCacheAnswer() = {};
 }
 
 TsControlText ControlTextOf(const TsCommonData& data)

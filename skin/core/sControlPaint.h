@@ -9,11 +9,10 @@
 
 namespace vorlin::skin {
 
-// The parent colours for one control's painting: without a painted parent
-// both become the parent's colour; over a painted parent an opaque control
-// asks the parent for its effective colour (command 21). Reset afterwards.
-void SetParentColours(const TsCommonData& data, const TsParentCacheInfo& parent);
-void ResetParentColours();
+// The parent's cache with the parent colours for the control's painting:
+// without a painted parent both are the parent's colour; over a painted
+// parent an opaque control asks the parent for its effective colour.
+TsParentCacheInfo WithParentColours(const TsCommonData& data, TsParentCacheInfo parent);
 
 // The section of the control for state over rect: background (hot when
 // state is not 0), border mask and the corner images.

@@ -110,16 +110,6 @@ TcvFastSum24& FastSum24()
     static TcvFastSum24 instance;
     return instance;
 }
-Color& SharedColorAnswer()
-{
-    static Color value = kKeyColor;
-    return value;
-}
-Color& ParentKeyColor()
-{
-    static Color value = kKeyColor;
-    return value;
-}
 
 void FillRectColor(gfx::DeviceContext& dc, const Rect& rect, Color colour)
 {

@@ -63,11 +63,6 @@ TcvFast24& Fast24();
 TcvFast24& Fast24Parent();
 TcvFastSum24& FastSum24();
 
-// The shared colour answer and the parent key colour: kKeyColor (none)
-// except while one control is painted.
-Color& SharedColorAnswer();
-Color& ParentKeyColor();
-
 // What a painted parent offers its children: its background and where the
 // child's origin lies in it.
 struct TsParentCacheInfo {
@@ -75,6 +70,11 @@ struct TsParentCacheInfo {
     int32_t X = 0;
     int32_t Y = 0;
     bool Ready = false;
+    // Where the parent has no picture to copy: its colour under the
+    // control, and what the key pixels of the control's border show;
+    // kKeyColor when the painter has none to give.
+    Color Colour = kKeyColor;
+    Color KeyColour = kKeyColor;
 };
 
 // Fills with a solid colour (system colours resolved); the context's state is kept.

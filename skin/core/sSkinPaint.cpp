@@ -23,15 +23,15 @@ void Put(uint8_t* p, Color c)
     p[2] = uint8_t(c);
 }
 
-// Copies the parent's background (or fills with the colour answer) into rect.
+// Copies the parent's background (or fills with the parent's colour) into rect.
 void ParentBackground(Bitmap& bitmap, const Rect& rect, const TsParentCacheInfo& parent, Point offset)
 {
     if (parent.Ready && parent.Bmp && parent.Bmp != &bitmap) {
         gfx::DeviceContext to(&bitmap), from(const_cast<Bitmap*>(parent.Bmp));
         to.BitBlt(rect, from, {parent.X + offset.X, parent.Y + offset.Y});
-    } else if (SharedColorAnswer() != kKeyColor) {
+    } else if (parent.Colour != kKeyColor) {
         gfx::DeviceContext to(&bitmap);
-        to.FillRect(rect, SharedColorAnswer());
+        to.FillRect(rect, parent.Colour);
     }
 }
 
@@ -141,7 +141,7 @@ void PaintBorderMask(Bitmap& bitmap, const Rect& rect, bool fillCentre, bool key
     }
 
     // Masked pictures: every piece pixel by pixel through its mask, never stretched.
-    const Color parentKey = ParentKeyColor();
+    const Color parentKey = parent.KeyColour;
     TcvFast24& back = Fast24Parent();
     const bool fromParent = parent.Ready && parent.Bmp && back.Attach(*parent.Bmp);
     auto masked = [&](int32_t srcX, int32_t srcY, int32_t w, int32_t h, int32_t x, int32_t y, bool corner) {
@@ -332,7 +332,7 @@ void ComposeBackground(int32_t sectionIndex, const std::string& sectionName, con
         }
         const int32_t share = GP + IP;
         if ((GP == 0 && IP == 0) || (fast && share > 100)) {
-            dc.FillRect(r, SharedColorAnswer() != kKeyColor && T != 0 ? SharedColorAnswer() : colour);
+            dc.FillRect(r, parent.Colour != kKeyColor && T != 0 ? parent.Colour : colour);
         } else if (share >= 1 && share <= 99) {
             BlendColorRect(target, {r.Left, r.Top, r.Right - 1, r.Bottom - 1}, share, colour);
         }
@@ -373,9 +373,9 @@ void ComposeBackground(int32_t sectionIndex, const std::string& sectionName, con
                         if (parent.Ready && parent.Bmp) {
                             ParentBackground(bitmap, strip, parent, {offset.X + strip.Left - rect.Left,
                                                                      offset.Y + strip.Top - rect.Top});
-                        } else if (ParentKeyColor() != kKeyColor) {
+                        } else if (parent.KeyColour != kKeyColor) {
                             gfx::DeviceContext d(&bitmap);
-                            d.FillRect(strip, ParentKeyColor());
+                            d.FillRect(strip, parent.KeyColour);
                         }
                     }
                 }
@@ -444,7 +444,7 @@ void PaintDisabled(Bitmap& bitmap, uint32_t kinds, Color parentColour, Point off
                            *parent.Bmp);
         // The ratio is the control's share: 40 % control, 60 % background.
     } else {
-        const Color c = SharedColorAnswer() != kKeyColor ? SharedColorAnswer() : gfx::ColorToRGB(parentColour);
+        const Color c = parent.Colour != kKeyColor ? parent.Colour : gfx::ColorToRGB(parentColour);
         BlendColorRect(bitmap, {0, 0, bitmap.Width() - 1, bitmap.Height() - 1}, 50, c);
     }
 }

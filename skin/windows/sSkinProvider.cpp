@@ -399,7 +399,8 @@ bool TsSkinProvider::_SkinCommand(ui::TMessage& m)
         const win::HWND h = fForm->HandleValue();
         const Point origin = win::ClientToScreen(h, {0, 0});
         const Rect window = win::GetWindowRect(h);
-        SharedCacheAnswer() = {FrameCache(), origin.X - window.Left, origin.Y - window.Top, true};
+        if (TsParentCacheInfo* answer = AnswerOf<TsParentCacheInfo>(m))
+            *answer = {FrameCache(), origin.X - window.Left, origin.Y - window.Top, true};
         m.Result = 1;
         return true;
     }
@@ -422,8 +423,9 @@ bool TsSkinProvider::_SkinCommand(ui::TMessage& m)
         return false;
     case AC_GETCONTROLCOLOR: {
         const TsGeneralData* s = fData->Section();
-        SharedColorAnswer() = Skinned() && s && !fData->CustomColor() ? gfx::ColorToRGB(s->HotColor)
-                                                                     : gfx::ColorToRGB(gfx::clBtnFace);
+        if (Color* answer = AnswerOf<Color>(m))
+            *answer = Skinned() && s && !fData->CustomColor() ? gfx::ColorToRGB(s->HotColor)
+                                                              : gfx::ColorToRGB(gfx::clBtnFace);
         m.Result = 1;
         return true;
     }

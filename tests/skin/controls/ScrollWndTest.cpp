@@ -27,7 +27,8 @@ LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l)
 {
     gSent.push_back({msg, w, l});
     if (msg == SM_CORVCMD && CommandOf(w) == AC_GETCACHE && gParentBackground) {
-        SharedCacheAnswer() = {gParentBackground, 0, 0, true};
+        if (l)
+            *reinterpret_cast<TsParentCacheInfo*>(intptr_t(l)) = {gParentBackground, 0, 0, true};
         return 0;
     }
     return DefWindowProc(hwnd, msg, w, l);

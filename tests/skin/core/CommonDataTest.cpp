@@ -141,16 +141,18 @@ TEST_F(CommonDataTest, BroadcastCommands)
     send(17);
     EXPECT_TRUE(data.BackgroundChanged);
     EXPECT_EQ(send(19).LParam, 0); // a plain colour over nothing
-    // Command 21: the effective background colour.
+    // The questions answer into the asker's variable, named by LParam; a
+    // question without one changes nothing.
+    Color colour = kKeyColor;
+    send(AC_GETCONTROLCOLOR, LPARAM(intptr_t(&colour)));
+    EXPECT_EQ(colour, 0x00FF00u);
     send(AC_GETCONTROLCOLOR);
-    EXPECT_EQ(SharedColorAnswer(), 0x00FF00u);
-    SharedColorAnswer() = kKeyColor;
-    // Command 5 publishes the cache.
     data.PrepareCache();
+    TsParentCacheInfo cache;
+    send(AC_GETCACHE, LPARAM(intptr_t(&cache)));
+    EXPECT_EQ(cache.Bmp, data.CacheBitmap.get());
+    EXPECT_TRUE(cache.Ready);
     send(AC_GETCACHE);
-    EXPECT_EQ(SharedCacheAnswer().Bmp, data.CacheBitmap.get());
-    EXPECT_TRUE(SharedCacheAnswer().Ready);
-    SharedCacheAnswer() = {};
 }
 
 TEST_F(CommonDataTest, PartlyTransparentColourAnswerMixesWithTheParent)
@@ -159,14 +161,14 @@ TEST_F(CommonDataTest, PartlyTransparentColourAnswerMixesWithTheParent)
     control->SetParent(form);
     TsCommonData data(control, false);
     data.SetSkinSection("GROUPBOX");
-    ui::TMessage m{SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCONTROLCOLOR)), 0, 0};
+    Color answer = kKeyColor;
+    ui::TMessage m{SM_CORVCMD, win::WPARAM(CommandWParam(AC_GETCONTROLCOLOR)), win::LPARAM(intptr_t(&answer)), 0};
     data.HandleMessage(m);
-    EXPECT_EQ(SharedColorAnswer(), MakeColor(0, 0, 200)); // transparency 100: the parent's colour
+    EXPECT_EQ(answer, MakeColor(0, 0, 200)); // transparency 100: the parent's colour
     EXPECT_TRUE(data.IsSectionTransparent());
     data.SetSkinSection("TPANELLIKE");
     data.HandleMessage(m);
-    EXPECT_EQ(SharedColorAnswer(), MixColors(MakeColor(0, 0, 200), 0x111111, 0.4));
-    SharedColorAnswer() = kKeyColor;
+    EXPECT_EQ(answer, MixColors(MakeColor(0, 0, 200), 0x111111, 0.4));
 }
 
 TEST_F(CommonDataTest, MoreCommandsAndWindowMessages)

@@ -108,8 +108,6 @@ TEST_F(ControlPaintTest, ControlItemLaysBackgroundBorderAndCornerImage)
     EXPECT_EQ(cache.GetPixel(18, 14), kGreen); // the bottom-right corner image over the key pixel
     EXPECT_EQ(cache.GetPixel(19, 15), kGreen);
     EXPECT_EQ(cache.GetPixel(17, 15), kBorder);
-    EXPECT_EQ(SharedColorAnswer(), kKeyColor); // the parent colours are reset afterwards
-    EXPECT_EQ(ParentKeyColor(), kKeyColor);
 }
 
 TEST_F(ControlPaintTest, FullyTransparentSectionShowsExactlyTheParentInsideTheBorder)
@@ -152,7 +150,6 @@ TEST_F(ControlPaintTest, RepairCornersTouchesOnlyTheCornersAsked)
             EXPECT_EQ(cache.GetPixel(p.X, p.Y), expected[i] ? ParentPixel(p.X, p.Y) : untouched) << c.what << " " << i;
         }
         EXPECT_EQ(cache.GetPixel(1, 0), kBorder) << c.what; // not a key pixel in the picture
-        EXPECT_EQ(SharedColorAnswer(), kKeyColor);
     }
     // Over a parent without a painted background the corners take its colour.
     parent->data.CacheBitmap.reset();
@@ -212,7 +209,6 @@ TEST_F(ControlPaintTest, WindowlessChildrenArePaintedOverTheCache)
     EXPECT_EQ(screen.GetPixel(20 + 4 + 2, 4 + 4 + 3), MakeColor(0, 0, 128));      // opaque: its own colour
     EXPECT_EQ(screen.GetPixel(40 + 4 + 2, 4 + 4 + 3), white);                     // key colour at its corner: left out
     EXPECT_EQ(screen.GetPixel(30, 30), white);                                    // no child there
-    EXPECT_FALSE(SharedCacheAnswer().Ready);
 
     // Nothing visible: the container only learns that it is partly hidden.
     parent->data.PartlyHidden = false;
