@@ -48,11 +48,7 @@ TsCheckBox::~TsCheckBox()
     fData.reset();
 }
 
-namespace {
-enum CheckEvent { evEnter = 0, evLeave = 1, evDown = 2, evUp = 3 };
-}
-
-void TsCheckBox::_ChangePaint(int32_t event, bool fast)
+void TsCheckBox::_ChangePaint(MouseEvent event, bool fast)
 {
     if (!HandleAllocated() || !fData->ResolveSkinned()) {
         Invalidate();
@@ -280,7 +276,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
         fPressed = true;
         if (CanFocus())
             SetFocus();
-        _ChangePaint(evDown, true);
+        _ChangePaint(MouseEvent::Down, true);
         ui::TCustomControl::WndProc(m); // OnMouseDown; no click yet
         return;
     case WM_LBUTTONUP:
@@ -291,7 +287,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
             // Released off the box: no toggle, as with a button.
             if (ClientRect().Contains(PointFromLParam(m.LParam)))
                 Toggle();
-            _ChangePaint(evUp, false);
+            _ChangePaint(MouseEvent::Up, false);
         }
         ui::TCustomControl::WndProc(m);
         return;
@@ -320,7 +316,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
     case ui::CM_MOUSEENTER:
         fData->HandleMessage(m);
         TCheckBox::WndProc(m);
-        _ChangePaint(m.Msg == ui::CM_MOUSEENTER ? evEnter : evLeave, false);
+        _ChangePaint(m.Msg == ui::CM_MOUSEENTER ? MouseEvent::Enter : MouseEvent::Leave, false);
         return;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -68,7 +68,7 @@ private:
     void _AdjustSize();
     void _Changed();
     // A new look: faded in when the event animates, else repainted.
-    void _ChangePaint(int32_t event, bool fast);
+    void _ChangePaint(MouseEvent event, bool fast);
     void _StopFade();
     // The user's glyph for the state, none when the skin's mark is used.
     const Bitmap* _CustomGlyph() const;

@@ -11,9 +11,6 @@ using win::WPARAM;
 
 namespace {
 
-// Mouse events in the order of AnimatEvents.
-enum AnimEvent { evEnter = 0, evLeave = 1, evDown = 2, evUp = 3 };
-
 const TsSkinManager* ManagerIn(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
 
 } // namespace
@@ -63,7 +60,7 @@ void TsPushButtonSkin::_Repaint()
     fButton.Repaint();
 }
 
-void TsPushButtonSkin::_ChangePaint(int32_t event, bool fast)
+void TsPushButtonSkin::_ChangePaint(MouseEvent event, bool fast)
 {
     ChangePaint(fFade, fData, fast, 1, EventAnimates(AnimatEvents, event));
 }
@@ -221,7 +218,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
     case win::WM_SETFOCUS:
         fData.HandleMessage(m);
         if (fButton.Enabled() && !designing)
-            _ChangePaint(evEnter, false);
+            _ChangePaint(MouseEvent::Enter, false);
         return false;
     case win::WM_KILLFOCUS:
         fPressed = false;
@@ -275,7 +272,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
             return false;
         fData.HandleMessage(m);
         fRegionNeeded = true;
-        _ChangePaint(enter ? evEnter : evLeave, false);
+        _ChangePaint(enter ? MouseEvent::Enter : MouseEvent::Leave, false);
         return false;
     }
     case win::WM_LBUTTONDOWN:
@@ -284,7 +281,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
             fPressed = true;
             fWasOver = true;
             fData.Updating = fData.IsUpdating();
-            _ChangePaint(evDown, true);
+            _ChangePaint(MouseEvent::Down, true);
         }
         return false;
     case win::WM_MOUSEMOVE:
@@ -304,7 +301,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
         }
         fPressed = false;
         fRegionNeeded = true;
-        _ChangePaint(evUp, true);
+        _ChangePaint(MouseEvent::Up, true);
         return false;
     default: return fData.HandleMessage(m);
     }

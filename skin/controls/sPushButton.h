@@ -65,7 +65,7 @@ public:
     void Loaded();
 
 private:
-    void _ChangePaint(int32_t event, bool fast);
+    void _ChangePaint(MouseEvent event, bool fast);
     void _Repaint();
     bool _MouseOver() const;
 

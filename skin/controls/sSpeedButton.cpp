@@ -11,8 +11,6 @@ using win::LPARAM;
 
 namespace {
 
-enum AnimEvent { evEnter = 0, evLeave = 1, evDown = 2, evUp = 3 };
-
 uint32_t AlignFormat(TAlignment a)
 {
     return a == TAlignment::taLeftJustify ? gfx::DT_LEFT : a == TAlignment::taRightJustify ? gfx::DT_RIGHT : gfx::DT_CENTER;
@@ -278,7 +276,7 @@ void TsSpeedButton::_StopAnimation()
         Invalidate();
 }
 
-void TsSpeedButton::_StateChange(int32_t event, bool fast)
+void TsSpeedButton::_StateChange(MouseEvent event, bool fast)
 {
     const bool was = fData.BackgroundChanged;
     fData.BackgroundChanged = true;
@@ -378,7 +376,7 @@ void TsSpeedButton::WndProc(ui::TMessage& m)
         }
         TSpeedButton::WndProc(m);
         if (!designing)
-            _StateChange(evDown, true);
+            _StateChange(MouseEvent::Down, true);
         return;
     }
     case win::WM_LBUTTONUP:
@@ -388,7 +386,7 @@ void TsSpeedButton::WndProc(ui::TMessage& m)
             return;
         }
         TSpeedButton::WndProc(m);
-        _StateChange(evUp, true);
+        _StateChange(MouseEvent::Up, true);
         return;
     case ui::CM_TEXTCHANGED:
         if (fShowCaption)
@@ -398,14 +396,14 @@ void TsSpeedButton::WndProc(ui::TMessage& m)
         if (!Enabled() || designing)
             break;
         TSpeedButton::WndProc(m);
-        _StateChange(evEnter, false);
+        _StateChange(MouseEvent::Enter, false);
         return;
     case ui::CM_MOUSELEAVE:
         if (!Enabled())
             break;
         TSpeedButton::WndProc(m);
         SetPressing(false); // moving off a pressed button lets it up
-        _StateChange(evLeave, false);
+        _StateChange(MouseEvent::Leave, false);
         return;
     case ui::CM_VISIBLECHANGED:
         Perform(ui::CM_MOUSELEAVE);

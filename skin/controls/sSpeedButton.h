@@ -76,7 +76,7 @@ private:
     }
     ButtonGlyph _Glyph() const;
     // A change of state: animated, or repainted at once.
-    void _StateChange(int32_t event, bool fast);
+    void _StateChange(MouseEvent event, bool fast);
     void _StopAnimation();
     void _OpenMenu();
 

@@ -78,11 +78,9 @@ struct ControlDC {
 
 } // namespace
 
-bool EventAnimates(uint32_t controlEvents, int32_t event, uint32_t managerEvents)
+bool EventAnimates(uint32_t controlEvents, MouseEvent event, uint32_t managerEvents)
 {
-    if (event < 0 || event > 3)
-        return false;
-    const uint32_t bit = 1u << event;
+    const uint32_t bit = 1u << int32_t(event);
     return (controlEvents & bit) || ((controlEvents & aeGlobalDef) && (managerEvents & bit));
 }
 

@@ -10,9 +10,11 @@ namespace vorlin::skin {
 // The mouse events a control animates (its AnimatEvents).
 enum TcvAnimatEvent : uint32_t { aeMouseEnter = 1, aeMouseLeave = 2, aeMouseDown = 4, aeMouseUp = 8, aeGlobalDef = 16 };
 inline constexpr uint32_t kDefaultAnimatEvents = aeGlobalDef;
-// Event 0 enter, 1 leave, 2 down, 3 up: in the control's set, or, with
-// aeGlobalDef there, in the manager's button events.
-bool EventAnimates(uint32_t controlEvents, int32_t event, uint32_t managerEvents = ButtonEffectEvents());
+// The mouse events that change a control's look, in the order of the bits above.
+enum class MouseEvent : int32_t { Enter = 0, Leave = 1, Down = 2, Up = 3 };
+// Whether the event fades: in the control's set, or, with aeGlobalDef
+// there, in the manager's button events.
+bool EventAnimates(uint32_t controlEvents, MouseEvent event, uint32_t managerEvents = ButtonEffectEvents());
 
 // The share of the old look at a step: 255 - step * 256 div count, in 0..255.
 int32_t FadeWeight(int32_t step, int32_t stepCount);

@@ -216,18 +216,18 @@ TEST(FadeEvents, ControlSetOrTheManagersButtonEvents)
 {
     struct Case {
         uint32_t control, manager;
-        int32_t event;
+        MouseEvent event;
         bool animates;
     } const cases[] = {
-        {aeGlobalDef, beMouseEnter | beMouseLeave, 0, true},
-        {aeGlobalDef, beMouseEnter | beMouseLeave, 2, false},
-        {aeMouseDown, 0, 2, true},
-        {aeMouseDown, beMouseUp, 3, false}, // the manager's set counts only with aeGlobalDef
-        {aeGlobalDef | aeMouseUp, 0, 3, true},
-        {aeGlobalDef, 0xF, 4, false}, // no such event
+        {aeGlobalDef, beMouseEnter | beMouseLeave, MouseEvent::Enter, true},
+        {aeGlobalDef, beMouseEnter | beMouseLeave, MouseEvent::Down, false},
+        {aeMouseDown, 0, MouseEvent::Down, true},
+        {aeMouseDown, beMouseUp, MouseEvent::Up, false}, // the manager's set counts only with aeGlobalDef
+        {aeGlobalDef | aeMouseUp, 0, MouseEvent::Up, true},
+        {aeGlobalDef, beMouseEnter, MouseEvent::Leave, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(EventAnimates(c.control, c.event, c.manager), c.animates) << c.control << " " << c.event;
+        EXPECT_EQ(EventAnimates(c.control, c.event, c.manager), c.animates) << c.control << " " << int32_t(c.event);
 }
 
 } // namespace
