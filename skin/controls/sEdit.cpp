@@ -39,9 +39,9 @@ TsEdit::~TsEdit()
 
 void TsEdit::SetDisabledKind(uint32_t v)
 {
-    if (v == fDisabledKind)
+    if (v == fSkin.DisabledKind)
         return;
-    fDisabledKind = v;
+    fSkin.DisabledKind = v;
     fData->Invalidate();
 }
 
@@ -58,40 +58,32 @@ int32_t TsEdit::FrameWidth() const
     return BorderStyle() == ui::TEditBorderStyle::bsNone ? 0 : (Ctl3D() ? 2 : 1);
 }
 
-void TsEdit::PrepareCache()
+LookState TsEdit::_Look() const
 {
-    fData->PrepareCache();
-    Bitmap& cache = *fData->CacheBitmap;
-    const int32_t state = fData->IsHot() ? 1 : 0;
-    PaintControlItem(*fData, fData->GetParentCache(), true, false, cache, {Left(), Top()}, {0, 0, Width(), Height()},
-                     state);
-    const int32_t b = FrameWidth();
-    std::string text = Text();
-    if (!PasswordChar().empty()) {
-        const size_t characters = gfx::DecodeUtf8(text).size();
-        text.clear();
-        for (size_t i = 0; i < characters; ++i)
-            text += PasswordChar();
-    }
-    gfx::DeviceContext dc(&cache);
-    Rect r{b + 1, b + 1, Width() - b, Height() - b};
-    WriteTextEx(dc, text, true, r, gfx::DT_SINGLELINE | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX, ControlTextOf(*fData),
-                state != 0);
-    if (!Enabled()) {
-        const TsParentCacheInfo parent = fData->GetParentCache();
-        PaintDisabled(cache, fDisabledKind, Parent() ? Parent()->GetColor() : gfx::clBtnFace, {Left(), Top()}, parent);
-    }
-    fData->BackgroundChanged = false;
+    LookState look;
+    look.Hot = fData->IsHot();
+    look.Disabled = !Enabled();
+    return look;
 }
 
-void CopyFrameStrips(gfx::DeviceContext& dc, const Bitmap& cache, int32_t f)
+void TsEdit::PrepareCache()
 {
-    const int32_t w = cache.Width(), h = cache.Height();
-    if (f <= 0 || w <= 0 || h <= 0)
-        return;
-    gfx::DeviceContext source(const_cast<Bitmap*>(&cache));
-    for (const Rect& strip : {Rect{0, 0, f, h}, Rect{f, 0, w, f}, Rect{w - f, f, w, h}, Rect{f, h - f, w - f, h}})
-        dc.BitBlt(strip, source, strip.TopLeft());
+    ComposeSteps steps;
+    steps.KeyFromParent = false;
+    fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& look) {
+        const int32_t b = FrameWidth();
+        std::string text = Text();
+        if (!PasswordChar().empty()) {
+            const size_t characters = gfx::DecodeUtf8(text).size();
+            text.clear();
+            for (size_t i = 0; i < characters; ++i)
+                text += PasswordChar();
+        }
+        gfx::DeviceContext dc(&cache);
+        Rect r{b + 1, b + 1, Width() - b, Height() - b};
+        WriteTextEx(dc, text, true, r, gfx::DT_SINGLELINE | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX, ControlTextOf(*fData),
+                    look.Hot);
+    });
 }
 
 void TsEdit::_PaintFrame()
@@ -100,12 +92,11 @@ void TsEdit::_PaintFrame()
     fData->Updating = fData->IsUpdating();
     if (fData->Updating || !HandleAllocated())
         return;
-    const Bitmap* cache = fData->CacheBitmap.get();
-    if (fData->BackgroundChanged || !cache || cache->Width() != Width() || cache->Height() != Height())
+    if (fSkin.Stale(_Look()))
         PrepareCache();
     RepairCorners(*fData, 0, kAllCorners);
     if (HDC dc = GetWindowDC(HandleValue())) {
-        CopyFrameStrips(*dc, *fData->CacheBitmap, FrameWidth());
+        fSkin.PresentFrame(*dc, FrameWidth());
         ReleaseDC(HandleValue(), dc);
     }
 }

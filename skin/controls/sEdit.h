@@ -4,7 +4,7 @@
 
 #include "platform/ui/Edit.h"
 #include "skin/core/sBoundLabel.h"
-#include "skin/core/sSkinPaint.h"
+#include "skin/core/sControlSkin.h"
 
 namespace vorlin::skin {
 
@@ -16,7 +16,7 @@ public:
     const ui::ClassInfo& Class() const override { return StaticClass(); }
 
     TsCommonData* SkinData() const { return fData.get(); }
-    uint32_t DisabledKind() const { return fDisabledKind; }
+    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
     void SetDisabledKind(uint32_t v);
     TsBoundLabel* BoundLabel() const { return fBoundLabel.get(); }
 
@@ -32,6 +32,7 @@ protected:
 
 private:
     bool _Skinned() const;
+    LookState _Look() const;
     void _PaintFrame();
     void _RepaintFrame();
     void _PrintClient(gfx::DeviceContext& dc);
@@ -39,11 +40,7 @@ private:
     // The bound label goes before the skin data it refers to.
     std::unique_ptr<TsCommonData> fData;
     std::unique_ptr<TsBoundLabel> fBoundLabel;
-    uint32_t fDisabledKind = dkBlended;
+    TsControlSkin fSkin{*this, *fData};
 };
-
-// The frame strips of width f of a cache the size of the window, onto a
-// context on the whole window.
-void CopyFrameStrips(gfx::DeviceContext& dc, const Bitmap& cache, int32_t f);
 
 } // namespace vorlin::skin

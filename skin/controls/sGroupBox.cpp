@@ -100,12 +100,26 @@ Rect TsGroupBox::CaptionRect() const
     return r;
 }
 
+LookState TsGroupBox::_Look() const
+{
+    LookState look;
+    look.Focused = Focused();
+    return look;
+}
+
 void TsGroupBox::PrepareCache()
 {
-    fData->PrepareCache();
-    Bitmap& cache = *fData->CacheBitmap;
+    ComposeSteps steps;
+    steps.Section = false; // the section lies under the caption's middle, not the whole box
+    steps.RepairedCorners = cornerBottomLeft | cornerBottomRight;
+    fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo& parent, const LookState& look) {
+        _ComposeBox(cache, parent, look);
+    });
+}
+
+void TsGroupBox::_ComposeBox(Bitmap& cache, const TsParentCacheInfo& parent, const LookState& look)
+{
     const TsSkinManager* m = fData->EffectiveManager();
-    const TsParentCacheInfo parent = fData->GetParentCache();
     const Rect cr = CaptionRect();
     const Color parentColour = Parent() ? Parent()->GetColor() : gfx::clBtnFace;
     gfx::DeviceContext dc(&cache);
@@ -122,7 +136,7 @@ void TsGroupBox::PrepareCache()
         if (own >= 0) {
             const TsParentCacheInfo under{&cache, 0, 0, true};
             PaintSectionItem(own, fCaptionSkin, under, m->FindTexture(own, fCaptionSkin, "HOTPATTERN"),
-                             m->FindTexture(own, fCaptionSkin, "PATTERN"), m, cache, cr.TopLeft(), cr, Focused(), true);
+                             m->FindTexture(own, fCaptionSkin, "PATTERN"), m, cache, cr.TopLeft(), cr, look.Focused, true);
         } else if (const int32_t box = m->FindSection("CHECKBOX"); box >= 0 && parent.Ready) {
             PaintSectionItem(box, "CHECKBOX", parent, m->FindTexture(box, "CHECKBOX", "HOTPATTERN"),
                              m->FindTexture(box, "CHECKBOX", "PATTERN"), m, cache, {Left() + cr.Left, Top() + cr.Top},
@@ -134,8 +148,6 @@ void TsGroupBox::PrepareCache()
         WriteTextEx(dc, Caption(), true, text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE,
                     ControlTextOf(*fData), false);
     }
-    RepairCorners(*fData, 0, cornerBottomLeft | cornerBottomRight);
-    fData->BackgroundChanged = false;
 }
 
 void TsGroupBox::PaintWindow(gfx::DeviceContext* dc)
@@ -156,9 +168,7 @@ void TsGroupBox::PaintWindow(gfx::DeviceContext* dc)
     } else {
         fData->PartlyHidden = false;
     }
-    const Bitmap* cache = fData->CacheBitmap.get();
-    const bool stale = !cache || cache->Width() != Width() || cache->Height() != Height();
-    if ((fData->BackgroundChanged || wasHidden || stale) && !fData->DependsOnParent)
+    if ((fSkin.Stale(_Look()) || wasHidden) && !fData->DependsOnParent)
         PrepareCache();
     CopyCacheToDC(*this, *fData, {0, 0}, 0, 0, false, *dc, ClientRect());
     PaintGraphicChildren(*dc, *this, {0, 0});
@@ -201,8 +211,7 @@ void TsGroupBox::WndProc(ui::TMessage& m)
             return;
         case AC_GETCACHE: {
             // A child may paint before the box: the cache is made when asked for.
-            const Bitmap* cache = fData->CacheBitmap.get();
-            if (_Skinned() && (fData->BackgroundChanged || !cache || cache->Width() != Width() || cache->Height() != Height()))
+            if (_Skinned() && fSkin.Stale(_Look()))
                 PrepareCache();
             fData->HandleMessage(m);
             return;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/StdCtrls.h"
-#include "skin/core/sCommonData.h"
+#include "skin/core/sControlSkin.h"
 
 namespace vorlin::skin {
 
@@ -36,8 +36,12 @@ protected:
 
 private:
     bool _Skinned() const;
+    // A box draws no disabled look; its caption is hot while it has the focus.
+    LookState _Look() const;
+    void _ComposeBox(Bitmap& cache, const TsParentCacheInfo& parent, const LookState& look);
 
     std::unique_ptr<TsCommonData> fData;
+    TsControlSkin fSkin{*this, *fData};
     TsGroupCaptionLayout fCaptionLayout = TsGroupCaptionLayout::clTopLeft;
     int32_t fCaptionYOffset = 0;
     std::string fCaptionSkin;

@@ -1,0 +1,67 @@
+// What every skinned control does alike to look as its skin says: it keeps
+// the look it shows (LookState), composes its cache in one order (what lies
+// under it, its section, its own content, the disabled look, the corners
+// given back to the parent) when the cache is stale by one rule, and
+// presents the cache whole or as its frame. A control owns one and supplies
+// only its content; the form's frame provider works the same way (mark,
+// render, present).
+#pragma once
+
+#include "skin/core/sControlPaint.h"
+
+#include <functional>
+
+namespace vorlin::skin {
+
+// The states a look is drawn for.
+struct LookState {
+    bool Hot = false;
+    bool Pressed = false;
+    bool Focused = false;
+    bool Disabled = false;
+    bool Default = false; // the default button while no other button has the focus
+    // The section's picture for the look: 2 pressed, 1 hot, 0 normal.
+    int32_t Cell() const { return Pressed ? 2 : Hot ? 1 : 0; }
+    friend bool operator==(const LookState&, const LookState&) = default;
+};
+
+// The steps of composing beside the control's content.
+struct ComposeSteps {
+    bool Section = true;        // the section's background, border and corner images first
+    bool FillCentre = true;     // the border's centre too
+    bool KeyFromParent = true;  // the border's key pixels show the parent
+    uint32_t RepairedCorners = 0; // corners given the parent's pixels back at the end
+};
+
+class TsControlSkin {
+public:
+    // What the control draws over its section, in cache coordinates.
+    using Content = std::function<void(Bitmap& cache, const TsParentCacheInfo& parent, const LookState& look)>;
+
+    TsControlSkin(ui::TControl& control, TsCommonData& data) : fControl(control), fData(data) {}
+    TsControlSkin(const TsControlSkin&) = delete;
+    TsControlSkin& operator=(const TsControlSkin&) = delete;
+
+    uint32_t DisabledKind = dkBlended;
+
+    // The one rule: the cache is stale when the background changed (the
+    // skin, the parent, the control's content), when the control's size is
+    // not the cache's, or when the look differs from the one composed.
+    bool Stale(const LookState& look) const;
+    // Composes the cache for the look: steps, then the content, then the
+    // disabled look over the parent (its colour when it has no picture;
+    // the button face without a parent).
+    void Compose(const LookState& look, const ComposeSteps& steps, const Content& content);
+    // The whole cache at the context's origin.
+    void Present(gfx::DeviceContext& dc) const;
+    // Only the frame of the given width (a control whose inside paints itself).
+    void PresentFrame(gfx::DeviceContext& dc, int32_t width) const;
+
+private:
+    ui::TControl& fControl;
+    TsCommonData& fData;
+    LookState fComposed;
+    bool fEverComposed = false;
+};
+
+} // namespace vorlin::skin
