@@ -69,15 +69,17 @@ void TsComboBox::PaintWindow(gfx::DeviceContext* dc)
     fData->Updating = fData->IsUpdating();
     if (fData->Updating)
         return;
-    fData->PrepareCache();
-    Bitmap& cache = *fData->CacheBitmap;
-    const TsParentCacheInfo parent = fData->GetParentCache();
-    PaintComboFace(cache, *fData, parent, {Left(), Top()}, ComboFaceOf(*this, ButtonRect(), fData->IsHot()));
-    if (!Enabled())
-        PaintDisabled(cache, fDisabledKind, Parent() ? Parent()->GetColor() : gfx::clBtnFace, {Left(), Top()}, parent);
-    fData->BackgroundChanged = false;
-    gfx::DeviceContext source(&cache);
-    dc->BitBlt(ClientRect(), source, {0, 0});
+    // Composed at every paint: the face shows the text, the item and the
+    // list's state, which change without a mark on the skin data.
+    LookState look;
+    look.Hot = fData->IsHot();
+    look.Disabled = !Enabled();
+    ComposeSteps steps;
+    steps.Section = false; // the face paints the section around its button
+    fSkin.Compose(look, steps, [this](Bitmap& cache, const TsParentCacheInfo& parent, const LookState& state) {
+        PaintComboFace(cache, *fData, parent, {Left(), Top()}, ComboFaceOf(*this, ButtonRect(), state.Hot));
+    });
+    fSkin.Present(*dc);
 }
 
 bool TsComboBox::HandleKey(uint32_t key, uint32_t shift)

@@ -6,7 +6,7 @@
 #include "platform/ui/ComboBox.h"
 #include "skin/controls/sScrollWnd.h"
 #include "skin/core/sBoundLabel.h"
-#include "skin/core/sSkinPaint.h"
+#include "skin/core/sControlSkin.h"
 
 namespace vorlin::skin {
 
@@ -19,8 +19,8 @@ public:
 
     TsCommonData* SkinData() const { return fData.get(); }
     TsBoundLabel* BoundLabel() const { return fBoundLabel.get(); }
-    uint32_t DisabledKind() const { return fDisabledKind; }
-    void SetDisabledKind(uint32_t v) { fDisabledKind = v, fData->Invalidate(); }
+    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
+    void SetDisabledKind(uint32_t v) { fSkin.DisabledKind = v, fData->Invalidate(); }
     bool ReadOnly() const { return fReadOnly; }
     void SetReadOnly(bool v);
     // The button: 3 pixels in from the edges, a scroll bar wide, at the right.
@@ -40,7 +40,7 @@ private:
     std::unique_ptr<TsCommonData> fData;
     std::unique_ptr<TsBoundLabel> fBoundLabel;
     std::unique_ptr<TcvComboListWnd> fListObject;
-    uint32_t fDisabledKind = dkBlended;
+    TsControlSkin fSkin{*this, *fData};
     bool fReadOnly = false;
 };
 
