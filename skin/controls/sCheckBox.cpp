@@ -82,7 +82,7 @@ void TsCheckBox::SetMargin(int32_t v) { fMargin = v, _Changed(); }
 void TsCheckBox::SetShowFocus(bool v) { fShowFocus = v, fData->Invalidate(); }
 void TsCheckBox::SetTextIndent(int32_t v) { fTextIndent = v, _Changed(); }
 void TsCheckBox::SetWordWrap(bool v) { fWordWrap = v, _Changed(); }
-void TsCheckBox::SetDisabledKind(uint32_t v) { fDisabledKind = v, fData->Invalidate(); }
+void TsCheckBox::SetDisabledKind(uint32_t v) { fSkin.DisabledKind = v, fData->Invalidate(); }
 
 void TsCheckBox::SetImages(ui::TImageList* v)
 {
@@ -177,11 +177,19 @@ void TsCheckBox::_AdjustSize()
 
 void TsCheckBox::PrepareCache()
 {
-    fData->PrepareCache();
-    Bitmap& cache = *fData->CacheBitmap;
-    const TsParentCacheInfo parent = fData->GetParentCache();
-    const bool hot = fData->IsHot() && !fReadOnly;
-    PaintControlItem(*fData, parent, true, true, cache, {Left(), Top()}, {0, 0, Width(), Height()}, hot ? 1 : 0);
+    // The section shows hot or normal; a pressed box is the mark's own state.
+    LookState look;
+    look.Hot = fData->IsHot() && !fReadOnly;
+    look.Focused = Focused();
+    look.Disabled = !Enabled();
+    fSkin.Compose(look, {}, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& state) {
+        _ComposeBox(cache, state);
+    });
+}
+
+void TsCheckBox::_ComposeBox(Bitmap& cache, const LookState& look)
+{
+    const bool hot = look.Hot;
     gfx::DeviceContext dc(&cache);
     if (!Caption().empty()) {
         Rect text = _TextRect();
@@ -190,7 +198,7 @@ void TsCheckBox::PrepareCache()
                                           : uint32_t(gfx::DT_VCENTER | gfx::DT_SINGLELINE);
         Rect written = text;
         WriteTextEx(dc, Caption(), true, written, format, ControlTextOf(*fData), hot);
-        if (Focused() && fShowFocus) {
+        if (look.Focused && fShowFocus) {
             Rect frame = text.Inflated(1, 1);
             frame.Top += 1;
             frame.Bottom -= 2;
@@ -210,9 +218,6 @@ void TsCheckBox::PrepareCache()
     } else if (m && m->IsMaskIndexValid(mask)) {
         DrawSkinImage(cache, BoxRect().TopLeft(), BoxState(), m->Records().Masks[size_t(mask)], 1);
     }
-    if (!Enabled())
-        PaintDisabled(cache, fDisabledKind, Parent() ? Parent()->GetColor() : gfx::clBtnFace, {Left(), Top()}, parent);
-    fData->BackgroundChanged = false;
 }
 
 void TsCheckBox::PaintWindow(gfx::DeviceContext* dc)
@@ -224,11 +229,12 @@ void TsCheckBox::PaintWindow(gfx::DeviceContext* dc)
     fData->Updating = fData->IsUpdating();
     if (fData->Updating)
         return;
-    // A running fade paints its own steps from the cache it composed.
+    // Composed at every paint (the caption, the check state and the focus
+    // change without a mark on the skin data); a running fade paints its
+    // own steps from the cache it composed.
     if (!Fading())
         PrepareCache();
-    gfx::DeviceContext source(fData->CacheBitmap.get());
-    dc->BitBlt(ClientRect(), source, {0, 0});
+    fSkin.Present(*dc);
 }
 
 void TsCheckBox::WndProc(ui::TMessage& m)

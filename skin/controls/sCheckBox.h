@@ -4,9 +4,8 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/StdCtrls.h"
-#include "skin/core/sCommonData.h"
+#include "skin/core/sControlSkin.h"
 #include "skin/core/sFade.h"
-#include "skin/core/sSkinPaint.h"
 
 namespace vorlin::skin {
 
@@ -31,7 +30,7 @@ public:
     void SetTextIndent(int32_t v);
     bool WordWrap() const { return fWordWrap; }
     void SetWordWrap(bool v);
-    uint32_t DisabledKind() const { return fDisabledKind; }
+    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
     void SetDisabledKind(uint32_t v);
     TsCommonData* SkinData() const { return fData.get(); }
     // Glyphs of the user's own instead of the skin's marks: three state cells
@@ -72,6 +71,7 @@ private:
     void _StopFade();
     // The user's glyph for the state, none when the skin's mark is used.
     const Bitmap* _CustomGlyph() const;
+    void _ComposeBox(Bitmap& cache, const LookState& look);
 
     std::unique_ptr<TsCommonData> fData;
     ui::TAlignment fAlignment = ui::TAlignment::taRightJustify;
@@ -81,7 +81,7 @@ private:
     bool fShowFocus = true;
     int32_t fTextIndent = 0;
     bool fWordWrap = false;
-    uint32_t fDisabledKind = dkBlended;
+    TsControlSkin fSkin{*this, *fData};
     bool fPressed = false;
     uint32_t fAnimatEvents = kDefaultAnimatEvents;
     TsFadeTimer* fFade = nullptr;
