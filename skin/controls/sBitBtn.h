@@ -19,8 +19,8 @@ public:
     TsCommonData* SkinData() const { return const_cast<TsCommonData*>(&fSkin.Data()); }
     uint32_t AnimatEvents() const { return fSkin.AnimatEvents; }
     void SetAnimatEvents(uint32_t v) { fSkin.AnimatEvents = v; }
-    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
-    void SetDisabledKind(uint32_t v) { _Set(fSkin.DisabledKind, v); }
+    uint32_t DisabledKind() const { return fSkin.ControlSkin().DisabledKind; }
+    void SetDisabledKind(uint32_t v) { _Set(fSkin.ControlSkin().DisabledKind, v); }
     bool GetDown() const { return fSkin.Down; }
     void SetDown(bool v) { fSkin.SetDown(v); }
     int32_t FocusMargin() const { return fSkin.FocusMargin; }

@@ -33,9 +33,9 @@ TsButton::TsButton(ui::TComponent* owner) : TButton(owner), fSkin(*this, kindBut
 
 void TsButton::SetDisabledKind(uint32_t v)
 {
-    if (v == fSkin.DisabledKind)
+    if (v == fSkin.ControlSkin().DisabledKind)
         return;
-    fSkin.DisabledKind = v;
+    fSkin.ControlSkin().DisabledKind = v;
     fSkin.Data().Invalidate();
 }
 

@@ -16,7 +16,7 @@ public:
     TsCommonData* SkinData() const { return const_cast<TsCommonData*>(&fSkin.Data()); }
     uint32_t AnimatEvents() const { return fSkin.AnimatEvents; }
     void SetAnimatEvents(uint32_t v) { fSkin.AnimatEvents = v; }
-    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
+    uint32_t DisabledKind() const { return fSkin.ControlSkin().DisabledKind; }
     void SetDisabledKind(uint32_t v);
     bool GetDown() const { return fSkin.Down; }
     void SetDown(bool v) { fSkin.SetDown(v); }

@@ -39,6 +39,18 @@ int32_t TsPushButtonSkin::State() const
     return 0;
 }
 
+LookState TsPushButtonSkin::Look() const
+{
+    const int32_t state = State();
+    LookState look;
+    look.Pressed = state == 2;
+    look.Hot = state == 1;
+    look.Focused = fButton.Focused();
+    look.Disabled = !fButton.Enabled();
+    look.Default = DefaultActive;
+    return look;
+}
+
 void TsPushButtonSkin::Loaded()
 {
     DefaultActive = fButton.Default();
@@ -67,10 +79,17 @@ void TsPushButtonSkin::_ChangePaint(MouseEvent event, bool fast)
 
 void TsPushButtonSkin::ComposeCache()
 {
-    fData.PrepareCache();
-    Bitmap& cache = *fData.CacheBitmap;
-    const TsParentCacheInfo parent = WithParentColours(fData, fData.GetParentCache());
-    const int32_t state = State();
+    ComposeSteps steps;
+    steps.Section = false; // its border also cuts the button's shape
+    fSkin.Compose(Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo& under, const LookState& look) {
+        _ComposeFace(cache, WithParentColours(fData, under), look.Cell());
+    });
+    if (AfterCompose)
+        AfterCompose(*fData.CacheBitmap);
+}
+
+void TsPushButtonSkin::_ComposeFace(Bitmap& cache, const TsParentCacheInfo& parent, int32_t state)
+{
     const Point offset{fButton.Left(), fButton.Top()};
     const TsSkinManager* manager = fData.EffectiveManager();
     PaintSectionBackground(fData.SectionIndex, fData.SkinSection(), parent, kKeyColor, fData.HotPatternIndex,
@@ -94,12 +113,6 @@ void TsPushButtonSkin::ComposeCache()
         DrawFace(cache, state);
     if (borderLast)
         border();
-    if (!fButton.Enabled())
-        PaintDisabled(cache, DisabledKind, fButton.Parent() ? gfx::ColorToRGB(fButton.Parent()->GetColor()) : 0, offset,
-                      fData.GetParentCache());
-    if (AfterCompose)
-        AfterCompose(cache);
-    fData.BackgroundChanged = false;
 }
 
 void TsPushButtonSkin::PaintTo(gfx::DeviceContext& dc)
@@ -111,7 +124,7 @@ void TsPushButtonSkin::PaintTo(gfx::DeviceContext& dc)
     fData.PartlyHidden = parent && !parent->ClientRect().Contains(fButton.BoundsRect());
     if (!fData.BackgroundChanged && !fData.PartlyHidden && parent)
         fData.BackgroundChanged = AskCommand(parent, AC_ISPARTLYHIDDEN) != 0;
-    if (fData.BackgroundChanged && !fData.DependsOnParent)
+    if (fSkin.Stale(Look()) && !fData.DependsOnParent)
         ComposeCache();
     const Bitmap& cache = *fData.CacheBitmap;
     if (cache.IsEmpty())
@@ -130,7 +143,7 @@ void TsPushButtonSkin::PaintTo(gfx::DeviceContext& dc)
             win::SetWindowRgn(fButton.HandleValue(), fRegion, false);
         fRegionNeeded = fRegionBuilt = false;
     }
-    dc.BitBlt(cache.Bounds(), from, {0, 0});
+    fSkin.Present(dc);
 }
 
 void TsPushButtonSkin::FocusMovedTo(ui::TControl* control)

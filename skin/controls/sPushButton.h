@@ -6,9 +6,8 @@
 #pragma once
 
 #include "platform/ui/StdCtrls.h"
-#include "skin/core/sCommonData.h"
+#include "skin/core/sControlSkin.h"
 #include "skin/core/sFade.h"
-#include "skin/core/sSkinPaint.h"
 
 namespace vorlin::skin {
 
@@ -32,9 +31,11 @@ public:
     TsCommonData& Data() { return fData; }
     const TsCommonData& Data() const { return fData; }
     bool Skinned() const { return fData.IsSkinned(); }
+    // Composing and presenting, as every skinned control does (its DisabledKind too).
+    TsControlSkin& ControlSkin() { return fSkin; }
+    const TsControlSkin& ControlSkin() const { return fSkin; }
 
     uint32_t AnimatEvents = kDefaultAnimatEvents;
-    uint32_t DisabledKind = dkBlended;
     bool Down = false;
     int32_t FocusMargin = 1;
     bool WordWrap = true;
@@ -43,6 +44,8 @@ public:
     // 2 when down (pressed or Down) and the mouse over it or the left button
     // not held; else 1 when hot or default-active; else 0.
     int32_t State() const;
+    // The look it shows: State() as pressed or hot, the focus, enabled, default.
+    LookState Look() const;
     // Down and shown pressed: the caption and glyph move by one pixel.
     bool ShowsPressed() const { return State() == 2; }
     bool Pressed() const { return fPressed; }
@@ -66,11 +69,15 @@ public:
 
 private:
     void _ChangePaint(MouseEvent event, bool fast);
+    // The button's face: background over the parent, border (and the
+    // shape it cuts), what the button draws on it.
+    void _ComposeFace(Bitmap& cache, const TsParentCacheInfo& parent, int32_t state);
     void _Repaint();
     bool _MouseOver() const;
 
     ui::TButton& fButton;
     TsCommonData fData;
+    TsControlSkin fSkin{fButton, fData};
     TsFadeTimer* fFade = nullptr;
     bool fPressed = false;
     bool fWasOver = true; // where a drag with the button pressed was last
