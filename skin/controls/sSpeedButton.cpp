@@ -145,13 +145,33 @@ Rect TsSpeedButton::CaptionRect() const
     return SpeedButtonCaptionRect(Face(), DropDownWidth(), fTextOffset, Pressing() || Down());
 }
 
+LookState TsSpeedButton::_Look() const
+{
+    const int32_t state = CurrentState();
+    LookState look;
+    look.Pressed = state == 2;
+    look.Hot = state == 1;
+    // Separators and dividers have no disabled look.
+    look.Disabled = !Enabled() && fButtonStyle != TsButtonStyle::tbsSeparator && fButtonStyle != TsButtonStyle::tbsDivider;
+    return look;
+}
+
 void TsSpeedButton::ComposeCache()
 {
-    fData.PrepareCache();
-    Bitmap& cache = *fData.CacheBitmap;
-    const TsParentCacheInfo parent = fData.GetParentCache();
-    if (parent.Ready && parent.Bmp && parent.Bmp->Width() == 0)
+    // A parent whose picture is not made yet: composed once it is.
+    if (const TsParentCacheInfo parent = fData.GetParentCache(); parent.Ready && parent.Bmp && parent.Bmp->Width() == 0)
         return;
+    ComposeSteps steps;
+    steps.Section = false; // the face lays background, content and border in its own order
+    fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo& parent, const LookState&) {
+        _ComposeFace(cache, parent);
+    });
+    if (OnPaint)
+        OnPaint(this, *fData.CacheBitmap);
+}
+
+void TsSpeedButton::_ComposeFace(Bitmap& cache, const TsParentCacheInfo& parent)
+{
     const Point offset{Left(), Top()};
     const Color parentColour = Parent() ? gfx::ColorToRGB(Parent()->GetColor()) : gfx::ColorToRGB(gfx::clBtnFace);
     auto parentBackground = [&] {
@@ -219,18 +239,7 @@ void TsSpeedButton::ComposeCache()
                 }
             });
         }
-        if (!Enabled()) {
-            // Drawn over its border the face had the parent's colours of
-            // its own painting, gone by now.
-            TsParentCacheInfo disabled = fDrawOverBorder ? parent : under;
-            if (parent.Ready && parent.Bmp && !fData.IsTransparent() && !fData.DependsOnParent)
-                disabled.Colour = parent.Bmp->GetPixel(parent.Bmp->Width() / 2, parent.Bmp->Height() / 2);
-            PaintDisabled(cache, fDisabledKind, parentColour, offset, disabled);
-        }
     }
-    if (OnPaint)
-        OnPaint(this, cache);
-    fData.BackgroundChanged = false;
 }
 
 void TsSpeedButton::Paint()
@@ -259,11 +268,10 @@ void TsSpeedButton::Paint()
     fPaintedDown = Down();
     fPaintedGlyphs = NumGlyphs();
     fPaintedSpacing = Spacing();
-    if (fData.BackgroundChanged && !fData.DependsOnParent)
+    if (fSkin.Stale(_Look()) && !fData.DependsOnParent)
         ComposeCache();
     RepairCorners(fData, 0, kAllCorners);
-    gfx::DeviceContext from(fData.CacheBitmap.get());
-    dc->BitBlt(fData.CacheBitmap->Bounds(), from, {0, 0});
+    fSkin.Present(*dc);
 }
 
 void TsSpeedButton::_StopAnimation()

@@ -22,8 +22,8 @@ public:
     TsCommonData* SkinData() const { return const_cast<TsCommonData*>(&fData); }
     uint32_t AnimatEvents() const { return fAnimatEvents; }
     void SetAnimatEvents(uint32_t v) { fAnimatEvents = v; }
-    uint32_t DisabledKind() const { return fDisabledKind; }
-    void SetDisabledKind(uint32_t v) { _Set(fDisabledKind, v); }
+    uint32_t DisabledKind() const { return fSkin.DisabledKind; }
+    void SetDisabledKind(uint32_t v) { _Set(fSkin.DisabledKind, v); }
     ui::TAlignment Alignment() const { return fAlignment; }
     void SetAlignment(ui::TAlignment v) { _Set(fAlignment, v); }
     int32_t Blend() const { return fBlend; }
@@ -77,12 +77,15 @@ private:
     ButtonGlyph _Glyph() const;
     // A change of state: animated, or repainted at once.
     void _StateChange(MouseEvent event, bool fast);
+    LookState _Look() const;
+    void _ComposeFace(Bitmap& cache, const TsParentCacheInfo& parent);
     void _StopAnimation();
     void _OpenMenu();
 
     TsCommonData fData;
+    TsControlSkin fSkin{*this, fData};
     uint32_t fAnimatEvents = kDefaultAnimatEvents;
-    uint32_t fDisabledKind = dkBlended;
+
     ui::TAlignment fAlignment = ui::TAlignment::taCenter;
     int32_t fBlend = 0;
     uint32_t fDisabledGlyphKind = dgBlended;
