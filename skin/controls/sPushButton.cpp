@@ -6,14 +6,7 @@
 
 namespace vorlin::skin {
 
-using win::LPARAM;
 using win::WPARAM;
-
-namespace {
-
-const TsSkinManager* ManagerIn(LPARAM l) { return reinterpret_cast<const TsSkinManager*>(intptr_t(l)); }
-
-} // namespace
 
 TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, int32_t kind) : fButton(button), fData(&button, true)
 {
@@ -161,7 +154,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
 {
     if (m.Msg == SM_CORVCMD) {
         const uint32_t command = CommandOf(m.WParam);
-        const bool own = ManagerIn(m.LParam) == fData.EffectiveManager();
+        const bool own = fData.NamesOwnManager(m.LParam);
         switch (command) {
         case AC_SETNEWSKIN:
             if (own) {
