@@ -39,6 +39,11 @@ const ui::ClassInfo& TsCheckBox::StaticClass()
 TsCheckBox::TsCheckBox(ui::TComponent* owner) : TCheckBox(owner), fData(std::make_unique<TsCommonData>(this, true))
 {
     fData->ControlKind = kindCheckBox;
+    fSkin.Hooks.Compose = [this] {
+        if (fData->ResolveSkinned())
+            PrepareCache();
+    };
+    fSkin.Hooks.StopFade = [this] { _StopFade(); };
     fData->AfterLoad();
 }
 
@@ -239,20 +244,14 @@ void TsCheckBox::PaintWindow(gfx::DeviceContext* dc)
 
 void TsCheckBox::WndProc(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return;
     if (m.Msg == SM_CORVCMD) {
         switch (CommandOf(m.WParam)) {
-        case AC_PREPARECACHE:
-            if (fData->ResolveSkinned())
-                PrepareCache();
-            return;
         case AC_CHILDCHANGED:
             if (fData->Updating || fData->PartlyHidden)
                 Repaint();
             return;
-        case AC_STOPFADING:
-            _StopFade();
-            return;
-        case AC_PAINTFADESTEP: m.Result = 0; return;
         case AC_SETNEWSKIN:
         case AC_REMOVESKIN:
         case AC_REFRESH:

@@ -29,6 +29,10 @@ TsEdit::TsEdit(ui::TComponent* owner)
 {
     fData->ControlKind = kindEdit;
     fData->AfterLoad();
+    fSkin.Hooks.ComposeDependent = [this] {
+        if (_Skinned())
+            PrepareCache();
+    };
 }
 
 TsEdit::~TsEdit()
@@ -120,6 +124,8 @@ void TsEdit::_PrintClient(gfx::DeviceContext& dc)
 
 void TsEdit::WndProc(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return;
     if (m.Msg == SM_CORVCMD) {
         const bool own = fData->NamesOwnManager(m.LParam);
         switch (CommandOf(m.WParam)) {
@@ -136,11 +142,6 @@ void TsEdit::WndProc(ui::TMessage& m)
             if (own && HandleAllocated())
                 SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-            return;
-        case AC_SETDEPENDSONPARENT:
-            fData->HandleMessage(m);
-            if (fData->DependsOnParent && _Skinned())
-                PrepareCache();
             return;
         case AC_CHILDCHANGED:
             // The parent has painted: a frame held back for it comes now.

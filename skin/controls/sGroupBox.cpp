@@ -33,6 +33,10 @@ const ui::ClassInfo& TsGroupBox::StaticClass()
 TsGroupBox::TsGroupBox(ui::TComponent* owner) : TGroupBox(owner), fData(std::make_unique<TsCommonData>(this, true))
 {
     fData->ControlKind = kindGroupBox;
+    fSkin.Hooks.ComposeDependent = [this] {
+        if (_Skinned())
+            PrepareCache();
+    };
     fData->AfterLoad();
 }
 
@@ -182,6 +186,8 @@ void TsGroupBox::PaintWindow(gfx::DeviceContext* dc)
 
 void TsGroupBox::WndProc(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return;
     if (m.Msg == SM_CORVCMD) {
         const uint32_t command = CommandOf(m.WParam);
         const bool own = fData->NamesOwnManager(m.LParam);
@@ -203,11 +209,6 @@ void TsGroupBox::WndProc(ui::TMessage& m)
             fData->Updating = false;
             if (Visible() && HandleAllocated())
                 Repaint();
-            return;
-        case AC_SETDEPENDSONPARENT:
-            fData->HandleMessage(m);
-            if (fData->DependsOnParent && _Skinned())
-                PrepareCache();
             return;
         case AC_GETCACHE: {
             // A child may paint before the box: the cache is made when asked for.

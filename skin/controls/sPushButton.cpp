@@ -11,6 +11,15 @@ using win::WPARAM;
 TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, int32_t kind) : fButton(button), fData(&button, true)
 {
     fData.ControlKind = kind;
+    fSkin.Hooks.Compose = [this] { ComposeCache(); };
+    fSkin.Hooks.ComposeDependent = [this] {
+        if (Skinned())
+            ComposeCache();
+    };
+    fSkin.Hooks.StopFade = [this] {
+        StopFade(fFade, fData);
+        fButton.Repaint();
+    };
 }
 
 TsPushButtonSkin::~TsPushButtonSkin() { StopFade(fFade, fData); }
@@ -152,6 +161,8 @@ void TsPushButtonSkin::FocusMovedTo(ui::TControl* control)
 
 bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return true;
     if (m.Msg == SM_CORVCMD) {
         const uint32_t command = CommandOf(m.WParam);
         const bool own = fData.NamesOwnManager(m.LParam);
@@ -181,24 +192,11 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
             }
             return true;
         case AC_CTRLHANDLED: m.Result = 1; return true;
-        case AC_STOPFADING:
-            StopFade(fFade, fData);
-            fButton.Repaint();
-            return true;
-        case AC_PREPARECACHE: ComposeCache(); return true;
-        case AC_PAINTFADESTEP:
-            m.Result = 0; // the fade paints its step
-            return true;
         case AC_CHILDCHANGED:
             if (Skinned() && fData.IsUpdating()) {
                 fData.Updating = false;
                 fButton.Repaint();
             }
-            return true;
-        case AC_SETDEPENDSONPARENT:
-            fData.HandleMessage(m);
-            if (Skinned() && fData.DependsOnParent)
-                ComposeCache();
             return true;
         default: return fData.HandleMessage(m);
         }

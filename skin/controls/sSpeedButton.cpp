@@ -51,6 +51,18 @@ const ui::ClassInfo& TsSpeedButton::StaticClass()
 TsSpeedButton::TsSpeedButton(ui::TComponent* owner) : TSpeedButton(owner), fData(this, true)
 {
     fData.ControlKind = kindSpeedButton;
+    fSkin.Hooks.Compose = [this] {
+        ComposeCache();
+        RepairCorners(fData, 1, kAllCorners);
+    };
+    fSkin.Hooks.ComposeDependent = [this] {
+        if (fData.IsSkinned())
+            ComposeCache();
+    };
+    fSkin.Hooks.StopFade = [this] {
+        if (fData.IsSkinned())
+            _StopAnimation();
+    };
     // A new glyph is a new look.
     Glyph()->OnChange = [this] {
         if (!HasState(ui::csLoading | ui::csDestroying))
@@ -321,6 +333,8 @@ void TsSpeedButton::_OpenMenu()
 
 void TsSpeedButton::WndProc(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return;
     const bool skinned = fData.IsSkinned();
     const bool designing = HasState(ui::csDesigning);
     if (m.Msg == SM_CORVCMD) {
@@ -328,19 +342,6 @@ void TsSpeedButton::WndProc(ui::TMessage& m)
         switch (command) {
         case AC_CHILDCHANGED: return;
         case AC_CTRLHANDLED: m.Result = 1; return;
-        case AC_PREPARECACHE:
-            ComposeCache();
-            RepairCorners(fData, 1, kAllCorners);
-            return;
-        case AC_STOPFADING:
-            if (skinned)
-                _StopAnimation();
-            return;
-        case AC_SETDEPENDSONPARENT:
-            fData.HandleMessage(m);
-            if (skinned && fData.DependsOnParent)
-                ComposeCache();
-            return;
         case AC_MUSTREPAINT:
             if (skinned && fData.IsUpdating()) {
                 m.LParam = 1;

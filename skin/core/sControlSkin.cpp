@@ -29,6 +29,37 @@ void TsControlSkin::Compose(const LookState& look, const ComposeSteps& steps, co
     fData.BackgroundChanged = false;
 }
 
+bool TsControlSkin::HandleCommonCommand(ui::TMessage& m)
+{
+    if (m.Msg != SM_CORVCMD)
+        return false;
+    switch (CommandOf(m.WParam)) {
+    case AC_PREPARECACHE:
+        if (!Hooks.Compose)
+            return false;
+        Hooks.Compose();
+        return true;
+    case AC_SETDEPENDSONPARENT:
+        if (!Hooks.ComposeDependent)
+            return false;
+        fData.HandleMessage(m);
+        if (fData.DependsOnParent)
+            Hooks.ComposeDependent();
+        return true;
+    case AC_STOPFADING:
+        if (!Hooks.StopFade)
+            return false;
+        Hooks.StopFade();
+        return true;
+    case AC_PAINTFADESTEP:
+        if (!Hooks.StopFade)
+            return false;
+        m.Result = 0;
+        return true;
+    default: return false;
+    }
+}
+
 void TsControlSkin::Present(gfx::DeviceContext& dc) const
 {
     const Bitmap* cache = fData.CacheBitmap.get();

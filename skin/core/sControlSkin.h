@@ -33,6 +33,14 @@ struct ComposeSteps {
     uint32_t RepairedCorners = 0; // corners given the parent's pixels back at the end
 };
 
+// The control's own steps behind the skin commands every skinned control
+// answers alike. A step left empty leaves its commands to the control.
+struct SkinCommandHooks {
+    std::function<void()> Compose;          // AC_PREPARECACHE (a fade or a parent asks for the cache)
+    std::function<void()> ComposeDependent; // AC_SETDEPENDSONPARENT, once the control depends on its parent
+    std::function<void()> StopFade;         // AC_STOPFADING; a control that fades paints no fade step itself
+};
+
 class TsControlSkin {
 public:
     // What the control draws over its section, in cache coordinates.
@@ -56,6 +64,11 @@ public:
     void Present(gfx::DeviceContext& dc) const;
     // Only the frame of the given width (a control whose inside paints itself).
     void PresentFrame(gfx::DeviceContext& dc, int32_t width) const;
+
+    SkinCommandHooks Hooks;
+    // The common skin commands through the hooks; false for the others (and
+    // those whose hook is empty), which stay the control's.
+    bool HandleCommonCommand(ui::TMessage& m);
 
 private:
     ui::TControl& fControl;
