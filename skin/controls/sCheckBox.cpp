@@ -44,6 +44,9 @@ TsCheckBox::TsCheckBox(ui::TComponent* owner) : TCheckBox(owner), fData(std::mak
             PrepareCache();
     };
     fSkin.Hooks.StopFade = [this] { _StopFade(); };
+    // A new glyph (SetBitmap, stored data) is a new look.
+    fGlyphChecked->OnChange = [this] { _Changed(); };
+    fGlyphUnChecked->OnChange = [this] { _Changed(); };
     fData->AfterLoad();
 }
 
@@ -180,15 +183,20 @@ void TsCheckBox::_AdjustSize()
     SetBounds(Left(), Top(), width, height + 2);
 }
 
-void TsCheckBox::PrepareCache()
+LookState TsCheckBox::_Look() const
 {
-    // The section shows hot or normal; a pressed box is the mark's own state.
     LookState look;
     look.Hot = fData->IsHot() && !fReadOnly;
     look.Focused = Focused();
     look.Disabled = !Enabled();
-    fSkin.Compose(look, {}, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& state) {
-        _ComposeBox(cache, state);
+    look.Mark = int32_t(State()) * 3 + BoxState();
+    return look;
+}
+
+void TsCheckBox::PrepareCache()
+{
+    fSkin.Compose(_Look(), {}, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& look) {
+        _ComposeBox(cache, look);
     });
 }
 
@@ -234,10 +242,8 @@ void TsCheckBox::PaintWindow(gfx::DeviceContext* dc)
     fData->Updating = fData->IsUpdating();
     if (fData->Updating)
         return;
-    // Composed at every paint (the caption, the check state and the focus
-    // change without a mark on the skin data); a running fade paints its
-    // own steps from the cache it composed.
-    if (!Fading())
+    // A running fade paints its own steps from the cache it composed.
+    if (!Fading() && fSkin.Stale(_Look()))
         PrepareCache();
     fSkin.Present(*dc);
 }
@@ -337,7 +343,7 @@ void TsCheckBox::WndProc(ui::TMessage& m)
     case ui::CM_TEXTCHANGED:
         TCheckBox::WndProc(m);
         _AdjustSize();
-        Invalidate();
+        fData->Invalidate();
         return;
     default: break;
     }

@@ -72,6 +72,8 @@ private:
     // The user's glyph for the state, none when the skin's mark is used.
     const Bitmap* _CustomGlyph() const;
     void _ComposeBox(Bitmap& cache, const LookState& look);
+    // The section hot or normal; the mark: the check state and the box's own state.
+    LookState _Look() const;
 
     std::unique_ptr<TsCommonData> fData;
     ui::TAlignment fAlignment = ui::TAlignment::taRightJustify;

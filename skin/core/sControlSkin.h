@@ -20,6 +20,7 @@ struct LookState {
     bool Focused = false;
     bool Disabled = false;
     bool Default = false; // the default button while no other button has the focus
+    int32_t Mark = 0;     // what a control's own mark shows (a check box's state and box), 0 for none
     // The section's picture for the look: 2 pressed, 1 hot, 0 normal.
     int32_t Cell() const { return Pressed ? 2 : Hot ? 1 : 0; }
     friend bool operator==(const LookState&, const LookState&) = default;

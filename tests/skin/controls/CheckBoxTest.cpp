@@ -108,6 +108,40 @@ TEST_F(CheckBoxTest, EachStateShowsItsMark)
     EXPECT_TRUE(differs(looks[0], looks[2]));
 }
 
+// The cache is composed again only when the look changes (the mark, hot,
+// focus) or its content does (the caption); a repaint alone presents it.
+TEST_F(CheckBoxTest, ARepaintPresentsTheCacheAndAChangedLookComposesAgain)
+{
+    auto* box = Box();
+    box->Repaint();
+    App->ProcessMessages();
+    const Color marker = gfx::MakeColor(1, 2, 3);
+    const auto scribble = [&] { box->SkinData()->CacheBitmap->SetPixel(0, 0, marker); };
+    const auto shown = [&] {
+        box->Repaint();
+        App->ProcessMessages();
+        return box->SkinData()->CacheBitmap->GetPixel(0, 0) == marker;
+    };
+    scribble();
+    EXPECT_TRUE(shown()) << "a repaint alone composed again";
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    } const changes[] = {
+        {"checked", [&] { box->SetChecked(true); }},
+        {"caption", [&] { box->SetCaption("Forget"); }},
+        {"focus", [&] { box->SetFocus(); }},
+        {"pressed", [&] { Mouse(EventKind::MouseDown, box, {5, 5}); }},
+        {"released", [&] { Mouse(EventKind::MouseUp, box, {5, 5}); }},
+        {"disabled", [&] { box->SetEnabled(false); }},
+    };
+    for (const Change& c : changes) {
+        scribble();
+        c.make();
+        EXPECT_FALSE(shown()) << c.what << " did not compose the box again";
+    }
+}
+
 TEST_F(CheckBoxTest, UserGlyphsReplaceTheSkinsMarks)
 {
     // Three 10 x 10 cells over a full mask: normal red, hot green, pressed blue.
