@@ -223,10 +223,8 @@ struct ReaderLimits {
 void Converse(const std::string& path, const ReaderLimits& limits, const std::function<void(JetReader&, FrameWriter&)>& work,
               const std::function<void(Frame, const std::vector<std::string>&)>& onFrame)
 {
-    const size_t valueLimit = limits.Value;
-    const int quietLimit = limits.Quiet;
-    ReaderProcess child(path, valueLimit, limits.Memory, work);
-    FrameReader in(child.Fd(), quietLimit, valueLimit + 4096);
+    ReaderProcess child(path, limits.Value, limits.Memory, work);
+    FrameReader in(child.Fd(), limits.Quiet, limits.Value + 4096);
     Frame kind;
     std::vector<std::string> texts;
     try {
@@ -238,8 +236,8 @@ void Converse(const std::string& path, const ReaderLimits& limits, const std::fu
             onFrame(kind, texts);
         }
     } catch (const FrameReader::Quiet&) {
-        const std::string quiet = quietLimit % 1000 == 0 ? std::to_string(quietLimit / 1000) + " s"
-                                                          : std::to_string(quietLimit) + " ms";
+        const std::string quiet = limits.Quiet % 1000 == 0 ? std::to_string(limits.Quiet / 1000) + " s"
+                                                           : std::to_string(limits.Quiet) + " ms";
         throw Error(Quoted(path) + " is damaged: the reader found nothing for " + quiet + " and was stopped.");
     } catch (const FrameReader::Cut&) {
     }

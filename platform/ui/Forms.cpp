@@ -387,13 +387,12 @@ void TCustomForm::_PlaceByPosition()
         CentreOn(win::CurrentDisplay().ScreenBounds());
         return;
     }
-    CentreOn(over->BoundsRect());
     // Kept on the work area where it fits: a window centred on one near an
     // edge would hang off the screen.
-    const gfx::Rect work = win::GetWorkArea();
-    const int32_t left = std::max(work.Left, std::min(Left(), work.Right - Width()));
-    const int32_t top = std::max(work.Top, std::min(Top(), work.Bottom - Height()));
-    SetBounds(left, top, Width(), Height());
+    const gfx::Rect area = over->BoundsRect(), work = win::GetWorkArea();
+    const int32_t left = area.Left + (area.Width() - Width()) / 2, top = area.Top + (area.Height() - Height()) / 2;
+    SetBounds(std::max(work.Left, std::min(left, work.Right - Width())),
+              std::max(work.Top, std::min(top, work.Bottom - Height())), Width(), Height());
 }
 
 void TCustomForm::_ShowNow()

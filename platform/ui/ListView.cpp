@@ -14,6 +14,10 @@ namespace {
 constexpr UINT kDeferredUpdate = win::CM_BASE + 200;
 // Posted to free the in-place editor outside of its own handlers.
 constexpr UINT kFreeEditor = win::CM_BASE + 201;
+// A report cell's text stands this far inside the cell on each side, and a
+// first column's small picture this far before the text.
+constexpr int32_t kCellTextInset = 4;
+constexpr int32_t kPictureGap = 3;
 
 int32_t HeaderHeight(const TFont& font)
 {
@@ -442,7 +446,7 @@ void TCustomListView::ItemsChanged()
     }
 }
 
-void TCustomListView::_SetVerticalRange()
+void TCustomListView::_SetLineRange()
 {
     int count = LineCount();
     int visible = VisibleRowCount();
@@ -465,13 +469,13 @@ void TCustomListView::_UpdateScrollBars()
         win::SCROLLINFO none;
         none.fMask = win::SIF_RANGE | win::SIF_PAGE | win::SIF_POS;
         win::SetScrollInfo(HandleValue(), win::SB_VERT, none, true);
-        _SetVerticalRange();
+        _SetLineRange();
         fScrollX = 0;
         _PlaceHeader();
         return;
     }
     const int visible = VisibleRowCount();
-    _SetVerticalRange();
+    _SetLineRange();
     // The vertical bar came or went: AutoSize columns take the new width.
     if (_FitAutoSizeColumns()) {
         if (win::IsWindow(fHeader))
@@ -490,7 +494,7 @@ void TCustomListView::_UpdateScrollBars()
     fScrollX = win::SetScrollInfo(HandleValue(), win::SB_HORZ, h, true);
     // The horizontal bar took rows or gave them back.
     if (VisibleRowCount() != visible)
-        _SetVerticalRange();
+        _SetLineRange();
     _PlaceHeader();
 }
 
@@ -530,7 +534,7 @@ int32_t TCustomListView::_WidestCellBeyond(int column, int32_t than) const
         return than;
     TCanvas measure;
     measure.Font().Assign(*Font());
-    const int32_t margins = 8 + (column == 0 && fSmallImages ? fSmallImages->Width() + 3 : 0);
+    const int32_t margins = 2 * kCellTextInset + (column == 0 && fSmallImages ? fSmallImages->Width() + kPictureGap : 0);
     const int32_t widestAdvance = std::max(1, measure.Metrics().MaxCharWidth);
     const size_t shortest = size_t(std::max(0, than - margins) / widestAdvance);
     int32_t widest = than;
@@ -726,10 +730,10 @@ void TCustomListView::_PaintRow(gfx::DeviceContext& dc, int index, const Rect& r
                                                                             : std::string();
         const std::string& text = stored.find_first_of("\r\n") == std::string::npos ? stored : OneLine(stored);
         Rect cell{x, row.Top, x + width, row.Bottom};
-        Rect textBox = cell.Inflated(-4, 0);
+        Rect textBox = cell.Inflated(-kCellTextInset, 0);
         const bool picture = c == 0 && fViewStyle == TViewStyle::vsReport && fSmallImages && item->ImageIndex >= 0;
         if (picture)
-            textBox.Left += fSmallImages->Width() + 3;
+            textBox.Left += fSmallImages->Width() + kPictureGap;
         TAlignment align = fViewStyle == TViewStyle::vsReport && fColumns->Count() > 0 ? (*fColumns)[c]->Alignment()
                                                                                       : TAlignment::taLeftJustify;
         uint32_t flags = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX

@@ -183,7 +183,8 @@ private:
     friend class TListItems;
     void _Select(int index);
     void _UpdateScrollBars();
-    void _SetVerticalRange();
+    // The range of lines: rows scroll up and down, the list style's columns sideways.
+    void _SetLineRange();
     // Sizes the AutoSize columns to the items area; true when one changed.
     bool _FitAutoSizeColumns();
     // The widest text of column `column` that may be wider than `than`

@@ -170,15 +170,12 @@ LookState TsSpeedButton::_Look() const
 
 void TsSpeedButton::ComposeCache()
 {
-    // A parent whose picture is not made yet: composed once it is.
-    if (const TsParentCacheInfo parent = fData.GetParentCache(); parent.Ready && parent.Bmp && parent.Bmp->Width() == 0)
-        return;
     ComposeSteps steps;
-    steps.Section = false; // the face lays background, content and border in its own order
-    fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo& parent, const LookState&) {
-        _ComposeFace(cache, parent);
-    });
-    if (OnPaint)
+    steps.Section = false;      // the face lays background, content and border in its own order
+    steps.WaitForParent = true; // composed once the parent's picture is made
+    const bool composed = fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo& parent,
+                                                                const LookState&) { _ComposeFace(cache, parent); });
+    if (composed && OnPaint)
         OnPaint(this, *fData.CacheBitmap);
 }
 

@@ -9,11 +9,13 @@ bool TsControlSkin::Stale(const LookState& look) const
            || cache->Height() != fControl.Height() || !(look == fComposed);
 }
 
-void TsControlSkin::Compose(const LookState& look, const ComposeSteps& steps, const Content& content)
+bool TsControlSkin::Compose(const LookState& look, const ComposeSteps& steps, const Content& content)
 {
+    const TsParentCacheInfo parent = fData.GetParentCache();
+    if (steps.WaitForParent && parent.Ready && parent.Bmp && parent.Bmp->Width() == 0)
+        return false;
     fData.PrepareCache();
     Bitmap& cache = *fData.CacheBitmap;
-    const TsParentCacheInfo parent = fData.GetParentCache();
     const Point offset{fControl.Left(), fControl.Top()};
     if (steps.Section)
         PaintControlItem(fData, parent, steps.FillCentre, steps.KeyFromParent, cache, offset, cache.Bounds(), look.Cell());
@@ -27,6 +29,7 @@ void TsControlSkin::Compose(const LookState& look, const ComposeSteps& steps, co
     fComposed = look;
     fEverComposed = true;
     fData.BackgroundChanged = false;
+    return true;
 }
 
 bool TsControlSkin::HandleCommonCommand(ui::TMessage& m)

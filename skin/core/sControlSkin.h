@@ -32,6 +32,7 @@ struct ComposeSteps {
     bool FillCentre = true;     // the border's centre too
     bool KeyFromParent = true;  // the border's key pixels show the parent
     uint32_t RepairedCorners = 0; // corners given the parent's pixels back at the end
+    bool WaitForParent = false;   // nothing composed while the parent's picture is not made yet
 };
 
 // The control's own steps behind the skin commands every skinned control
@@ -59,8 +60,8 @@ public:
     bool Stale(const LookState& look) const;
     // Composes the cache for the look: steps, then the content, then the
     // disabled look over the parent (its colour when it has no picture;
-    // the button face without a parent).
-    void Compose(const LookState& look, const ComposeSteps& steps, const Content& content);
+    // the button face without a parent). False when it waited for the parent.
+    bool Compose(const LookState& look, const ComposeSteps& steps, const Content& content);
     // The whole cache at the context's origin.
     void Present(gfx::DeviceContext& dc) const;
     // Only the frame of the given width (a control whose inside paints itself).
