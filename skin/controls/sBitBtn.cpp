@@ -49,7 +49,7 @@ const ui::ClassInfo& TsBitBtn::StaticClass()
     return info;
 }
 
-TsBitBtn::TsBitBtn(ui::TComponent* owner) : TBitBtn(owner), fSkin(*this, kindBitBtn)
+TsBitBtn::TsBitBtn(ui::TComponent* owner) : TBitBtn(owner), fSkin(*this, ControlKind::BitBtn)
 {
     fSkin.DrawFace = [this](Bitmap& cache, int32_t state) { _DrawFace(cache, state); };
     fSkin.BorderOverFace = [this] { return !fDrawOverBorder; };

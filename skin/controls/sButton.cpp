@@ -25,7 +25,7 @@ const ui::ClassInfo& TsButton::StaticClass()
     return info;
 }
 
-TsButton::TsButton(ui::TComponent* owner) : TButton(owner), fSkin(*this, kindButton)
+TsButton::TsButton(ui::TComponent* owner) : TButton(owner), fSkin(*this, ControlKind::Button)
 {
     fSkin.DrawFace = [this](Bitmap& cache, int32_t state) { _DrawCaption(cache, state); };
     fSkin.Data().AfterLoad();

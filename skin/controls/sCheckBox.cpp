@@ -38,12 +38,18 @@ const ui::ClassInfo& TsCheckBox::StaticClass()
 
 TsCheckBox::TsCheckBox(ui::TComponent* owner) : TCheckBox(owner), fData(std::make_unique<TsCommonData>(this, true))
 {
-    fData->ControlKind = kindCheckBox;
+    fData->Kind = ControlKind::CheckBox;
     fSkin.Hooks.Compose = [this] {
         if (fData->ResolveSkinned())
             PrepareCache();
     };
     fSkin.Hooks.StopFade = [this] { _StopFade(); };
+    fSkin.Hooks.SkinChanged = [this](uint32_t command) {
+        _StopFade();
+        if (command == AC_REFRESH)
+            _AdjustSize();
+        Invalidate();
+    };
     // A new glyph (SetBitmap, stored data) is a new look.
     fGlyphChecked->OnChange = [this] { _Changed(); };
     fGlyphUnChecked->OnChange = [this] { _Changed(); };
@@ -257,15 +263,6 @@ void TsCheckBox::WndProc(ui::TMessage& m)
         case AC_CHILDCHANGED:
             if (fData->Updating || fData->PartlyHidden)
                 Repaint();
-            return;
-        case AC_SETNEWSKIN:
-        case AC_REMOVESKIN:
-        case AC_REFRESH:
-            _StopFade();
-            fData->HandleMessage(m);
-            if (CommandOf(m.WParam) == AC_REFRESH)
-                _AdjustSize();
-            Invalidate();
             return;
         default:
             if (fData->HandleMessage(m))

@@ -26,10 +26,25 @@ TsComboBox::TsComboBox(ui::TComponent* owner)
     : TComboBox(owner), fData(std::make_unique<TsCommonData>(this, true)),
       fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
 {
-    fData->ControlKind = kindEdit; // the combo box's kind code
+    fData->Kind = ControlKind::Edit; // the combo box's kind code
     if (fData->SkinSection().empty() || fData->SkinSection() == "EDIT")
         fData->SetSkinSection("COMBOBOX");
     SetDropDownCount(16);
+    fSkin.Hooks.SkinChanged = [this](uint32_t command) {
+        if (command == AC_REMOVESKIN) {
+            fListObject.reset();
+            fData->RestorePlatformColours();
+            if (HandleAllocated())
+                RecreateWnd();
+        } else if (command == AC_REFRESH && fData->ResolveSkinned()) {
+            const TsGeneralData* s = fData->Section();
+            if (!fData->CustomColor())
+                SetColor(s->Color);
+            if (!fData->CustomFont())
+                Font()->SetColor(gfx::ColorToRGB(Color(s->FontColor[0])));
+            Invalidate();
+        }
+    };
 }
 
 TsComboBox::~TsComboBox()
@@ -69,16 +84,20 @@ void TsComboBox::PaintWindow(gfx::DeviceContext* dc)
     fData->Updating = fData->IsUpdating();
     if (fData->Updating)
         return;
-    // Composed at every paint: the face shows the text, the item and the
-    // list's state, which change without a mark on the skin data.
     LookState look;
     look.Hot = fData->IsHot();
     look.Disabled = !Enabled();
-    ComposeSteps steps;
-    steps.Section = false; // the face paints the section around its button
-    fSkin.Compose(look, steps, [this](Bitmap& cache, const TsParentCacheInfo& parent, const LookState& state) {
-        PaintComboFace(cache, *fData, parent, {Left(), Top()}, ComboFaceOf(*this, ButtonRect(), state.Hot));
-    });
+    // The face (text, item, list, focus) changes without a mark on the skin
+    // data: it is part of what was composed.
+    TsComboFace face = ComboFaceOf(*this, ButtonRect(), look.Hot);
+    if (fSkin.Stale(look) || !(face == fComposedFace)) {
+        ComposeSteps steps;
+        steps.Section = false; // the face paints the section around its button
+        fSkin.Compose(look, steps, [this, &face](Bitmap& cache, const TsParentCacheInfo& parent, const LookState&) {
+            PaintComboFace(cache, *fData, parent, {Left(), Top()}, face);
+        });
+        fComposedFace = std::move(face);
+    }
     fSkin.Present(*dc);
 }
 
@@ -97,33 +116,14 @@ bool TsComboBox::HandleChar(char32_t c)
 
 void TsComboBox::WndProc(ui::TMessage& m)
 {
+    if (fSkin.HandleCommonCommand(m))
+        return;
     if (m.Msg == SM_CORVCMD) {
-        const bool own = fData->NamesOwnManager(m.LParam);
         switch (CommandOf(m.WParam)) {
         case AC_DROPPEDDOWN: m.Result = DroppedDown() ? 1 : 0; return;
         case AC_CHILDCHANGED:
             if (fData->Updating)
                 Repaint();
-            return;
-        case AC_REMOVESKIN:
-            fData->HandleMessage(m);
-            if (!own)
-                return;
-            fListObject.reset();
-            fData->RestorePlatformColours();
-            if (HandleAllocated())
-                RecreateWnd();
-            return;
-        case AC_REFRESH:
-            fData->HandleMessage(m);
-            if (own && fData->ResolveSkinned()) {
-                const TsGeneralData* s = fData->Section();
-                if (!fData->CustomColor())
-                    SetColor(s->Color);
-                if (!fData->CustomFont())
-                    Font()->SetColor(gfx::ColorToRGB(Color(s->FontColor[0])));
-                Invalidate();
-            }
             return;
         default:
             if (fData->HandleMessage(m))

@@ -41,6 +41,7 @@ private:
     std::unique_ptr<TsBoundLabel> fBoundLabel;
     std::unique_ptr<TcvComboListWnd> fListObject;
     TsControlSkin fSkin{*this, *fData};
+    TsComboFace fComposedFace;
     bool fReadOnly = false;
 };
 

@@ -128,7 +128,7 @@ void TcvComboBoxWnd::_Paint(gfx::DeviceContext& dc)
         return;
     const Point origin = OffsetInParent();
     Bitmap bmp(client.Width(), client.Height());
-    PaintComboFace(bmp, Data(), ParentBackground(), {origin.X + InsetLeft, origin.Y + InsetTop},
+    PaintComboFace(bmp, Data(), ParentPicture(), {origin.X + InsetLeft, origin.Y + InsetTop},
                    ComboFaceOf(*combo, _ButtonRect(), Data().IsHot() || fHot));
     gfx::DeviceContext source(&bmp);
     dc.BitBlt(client, source, {0, 0});

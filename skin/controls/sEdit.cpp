@@ -27,8 +27,19 @@ TsEdit::TsEdit(ui::TComponent* owner)
     : TEdit(owner), fData(std::make_unique<TsCommonData>(this, true)),
       fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
 {
-    fData->ControlKind = kindEdit;
+    fData->Kind = ControlKind::Edit;
     fData->AfterLoad();
+    fSkin.Hooks.SkinChanged = [this](uint32_t command) {
+        if (!HandleAllocated())
+            return;
+        if (command == AC_REFRESH) {
+            Invalidate();
+            _RepaintFrame();
+        } else if (command == AC_REMOVESKIN) {
+            SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        }
+    };
     fSkin.Hooks.ComposeDependent = [this] {
         if (_Skinned())
             PrepareCache();
@@ -100,7 +111,7 @@ void TsEdit::_PaintFrame()
         PrepareCache();
     RepairCorners(*fData, 0, kAllCorners);
     if (HDC dc = GetWindowDC(HandleValue())) {
-        fSkin.PresentFrame(*dc, FrameWidth());
+        fSkin.PresentFrame(*dc, FrameInsets::Even(FrameWidth()));
         ReleaseDC(HandleValue(), dc);
     }
 }
@@ -127,22 +138,8 @@ void TsEdit::WndProc(ui::TMessage& m)
     if (fSkin.HandleCommonCommand(m))
         return;
     if (m.Msg == SM_CORVCMD) {
-        const bool own = fData->NamesOwnManager(m.LParam);
         switch (CommandOf(m.WParam)) {
         case AC_HASRICHBACKGROUND: m.Result = 0; return;
-        case AC_REFRESH:
-            fData->HandleMessage(m);
-            if (own && HandleAllocated()) {
-                Invalidate();
-                _RepaintFrame();
-            }
-            return;
-        case AC_REMOVESKIN:
-            fData->HandleMessage(m);
-            if (own && HandleAllocated())
-                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-            return;
         case AC_CHILDCHANGED:
             // The parent has painted: a frame held back for it comes now.
             TEdit::WndProc(m);

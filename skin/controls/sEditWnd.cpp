@@ -69,8 +69,7 @@ bool TcvBaseWnd::HandleSkinCommand(uint32_t command, LPARAM lParam, LRESULT& res
     case AC_GETCACHE:
         if (!Skinned())
             return false;
-        if (Data().BackgroundChanged)
-            PrepareBackground();
+        PrepareBackgroundIfStale();
         if (lParam)
             *reinterpret_cast<TsParentCacheInfo*>(intptr_t(lParam)) = {Data().CacheBitmap.get(), InsetLeft, InsetTop, true};
         return true;
@@ -153,10 +152,9 @@ LRESULT TcvEditWnd::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
             auto* dc = reinterpret_cast<gfx::DeviceContext*>(wParam);
             if (dc) {
                 RefreshBars();
-                if (Data().BackgroundChanged)
-                    PrepareBackground();
+                PrepareBackgroundIfStale();
                 PaintBorder(*dc);
-                const TsParentCacheInfo parent = ParentBackground();
+                const TsParentCacheInfo parent = ParentPicture();
                 for (int32_t kind : {0, 1})
                     if (Bar(kind).Shown)
                         PaintBar(*dc, Bar(kind), parent);

@@ -32,7 +32,7 @@ const ui::ClassInfo& TsGroupBox::StaticClass()
 
 TsGroupBox::TsGroupBox(ui::TComponent* owner) : TGroupBox(owner), fData(std::make_unique<TsCommonData>(this, true))
 {
-    fData->ControlKind = kindGroupBox;
+    fData->Kind = ControlKind::GroupBox;
     fSkin.Hooks.ComposeDependent = [this] {
         if (_Skinned())
             PrepareCache();

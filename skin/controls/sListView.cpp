@@ -23,8 +23,25 @@ TsListView::TsListView(ui::TComponent* owner)
     : TListView(owner), fData(std::make_unique<TsCommonData>(this, true)),
       fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
 {
-    fData->ControlKind = kindListView;
+    fData->Kind = ControlKind::ListView;
     fData->AfterLoad();
+    fSkinCommands.SkinChanged = [this](uint32_t command) {
+        if (command == AC_REMOVESKIN) {
+            fScrollWnd.reset();
+            fData->RestorePlatformColours();
+            if (HandleAllocated())
+                RecreateWnd();
+        } else if (command == AC_REFRESH) {
+            _Attach();
+            if (fScrollWnd) {
+                fScrollWnd->ApplySkinColors();
+                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                if (fScrollWnd->Header())
+                    InvalidateRect(fScrollWnd->Header(), nullptr, true);
+            }
+        }
+    };
 }
 
 TsListView::~TsListView()
@@ -75,37 +92,12 @@ void TsListView::_Attach()
 
 void TsListView::WndProc(ui::TMessage& m)
 {
+    if (HandleCommonSkinCommand(*fData, fSkinCommands, m))
+        return;
     if (m.Msg == SM_CORVCMD) {
-        switch (CommandOf(m.WParam)) {
-        case AC_CHILDCHANGED: return;
-        case AC_REMOVESKIN:
-            if (!fData->NamesOwnManager(m.LParam))
-                return;
-            fData->HandleMessage(m);
-            fScrollWnd.reset();
-            fData->RestorePlatformColours();
-            if (HandleAllocated())
-                RecreateWnd();
-            return;
-        case AC_REFRESH:
-            fData->HandleMessage(m);
-            if (!fData->NamesOwnManager(m.LParam))
-                return;
-            _Attach();
-            if (fScrollWnd) {
-                fScrollWnd->ApplySkinColors();
-                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-                if (fScrollWnd->Header())
-                    InvalidateRect(fScrollWnd->Header(), nullptr, true);
-            }
-            return;
-        default:
-            if (fData->HandleMessage(m))
-                return;
+        if (CommandOf(m.WParam) != AC_CHILDCHANGED && !fData->HandleMessage(m))
             TListView::WndProc(m);
-            return;
-        }
+        return;
     }
     if (fData->HandleMessage(m))
         return;

@@ -34,7 +34,8 @@ private:
 
     std::unique_ptr<TsCommonData> fData;
     std::unique_ptr<TsBoundLabel> fBoundLabel;
-    std::unique_ptr<TcvListViewWnd> fScrollWnd;
+    std::unique_ptr<TcvListViewWnd> fScrollWnd; // composes and presents the frame, bars and header
+    SkinCommandHooks fSkinCommands;
     bool fHighlightHeaders = true;
 };
 

@@ -142,8 +142,7 @@ void TcvListViewWnd::_PaintHeader(gfx::DeviceContext& dc)
     int32_t section = m->FindSection(name);
     if (section < 0)
         section = m->FindSection(name = "BUTTON");
-    if (Data().BackgroundChanged)
-        PrepareBackground();
+    PrepareBackgroundIfStale();
     const TsParentCacheInfo parent{Data().CacheBitmap.get(), InsetLeft, InsetTop, Data().CacheBitmap != nullptr};
     const Point origin = ScreenToClient(Handle(), GetWindowRect(fHeader).TopLeft());
     Bitmap bmp(r.Width(), r.Height());

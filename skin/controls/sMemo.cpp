@@ -26,10 +26,38 @@ TsMemo::TsMemo(ui::TComponent* owner)
     : TMemo(owner), fData(std::make_unique<TsCommonData>(this, true)),
       fBoundLabel(std::make_unique<TsBoundLabel>(this, fData.get()))
 {
-    fData->ControlKind = kindMemo;
+    fData->Kind = ControlKind::Memo;
     if (fData->SkinSection().empty())
         fData->SetSkinSection("EDIT");
     fData->AfterLoad();
+    fSkinCommands.SkinChanged = [this](uint32_t command) {
+        switch (command) {
+        case AC_SETNEWSKIN:
+            SetBorderStyle(ui::TEditBorderStyle::bsSingle);
+            SetCtl3D(true);
+            break;
+        case AC_REMOVESKIN:
+            fScrollWnd.reset();
+            if (HandleAllocated())
+                RecreateWnd();
+            break;
+        case AC_REFRESH:
+            _Attach();
+            if (HandleAllocated()) {
+                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+                InvalidateRect(HandleValue(), nullptr, true);
+                if (fScrollWnd)
+                    fScrollWnd->RefreshBars();
+            }
+            break;
+        default: break;
+        }
+    };
+    fSkinCommands.ComposeDependent = [this] {
+        if (fScrollWnd)
+            fScrollWnd->RefreshBars();
+    };
 }
 
 TsMemo::~TsMemo()
@@ -63,47 +91,12 @@ void TsMemo::_Attach()
 
 void TsMemo::WndProc(ui::TMessage& m)
 {
+    if (HandleCommonSkinCommand(*fData, fSkinCommands, m))
+        return;
     if (m.Msg == SM_CORVCMD) {
-        switch (CommandOf(m.WParam)) {
-        case AC_SETNEWSKIN:
-            if (fData->NamesOwnManager(m.LParam)) {
-                SetBorderStyle(ui::TEditBorderStyle::bsSingle);
-                SetCtl3D(true);
-            }
-            fData->HandleMessage(m);
-            return;
-        case AC_REMOVESKIN:
-            if (!fData->NamesOwnManager(m.LParam))
-                return;
-            fScrollWnd.reset();
-            fData->HandleMessage(m);
-            if (HandleAllocated())
-                RecreateWnd();
-            return;
-        case AC_REFRESH:
-            fData->HandleMessage(m);
-            if (!fData->NamesOwnManager(m.LParam))
-                return;
-            _Attach();
-            if (HandleAllocated()) {
-                SetWindowPos(HandleValue(), kInsertTop, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-                InvalidateRect(HandleValue(), nullptr, true);
-                if (fScrollWnd)
-                    fScrollWnd->RefreshBars();
-            }
-            return;
-        case AC_SETDEPENDSONPARENT:
-            fData->HandleMessage(m);
-            if (fData->DependsOnParent && fScrollWnd)
-                fScrollWnd->RefreshBars();
-            return;
-        default:
-            if (fData->HandleMessage(m))
-                return;
+        if (!fData->HandleMessage(m))
             TMemo::WndProc(m);
-            return;
-        }
+        return;
     }
     if (m.Msg == WM_PAINT && fData->ResolveSkinned()) {
         fData->Updating = fData->IsUpdating();

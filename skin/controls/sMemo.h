@@ -40,7 +40,8 @@ private:
 
     std::unique_ptr<TsCommonData> fData;
     std::unique_ptr<TsBoundLabel> fBoundLabel;
-    std::unique_ptr<TcvScrollWnd> fScrollWnd;
+    std::unique_ptr<TcvScrollWnd> fScrollWnd; // composes and presents the frame and bars
+    SkinCommandHooks fSkinCommands;
     uint32_t fDisabledKind = dkBlended;
 };
 

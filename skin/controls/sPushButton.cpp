@@ -8,9 +8,9 @@ namespace vorlin::skin {
 
 using win::WPARAM;
 
-TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, int32_t kind) : fButton(button), fData(&button, true)
+TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, ControlKind kind) : fButton(button), fData(&button, true)
 {
-    fData.ControlKind = kind;
+    fData.Kind = kind;
     fSkin.Hooks.Compose = [this] { ComposeCache(); };
     fSkin.Hooks.ComposeDependent = [this] {
         if (Skinned())
@@ -19,6 +19,22 @@ TsPushButtonSkin::TsPushButtonSkin(ui::TButton& button, int32_t kind) : fButton(
     fSkin.Hooks.StopFade = [this] {
         StopFade(fFade, fData);
         fButton.Repaint();
+    };
+    fSkin.Hooks.SkinChanged = [this](uint32_t command) {
+        StopFade(fFade, fData);
+        switch (command) {
+        case AC_SETNEWSKIN: fRegionNeeded = true; break;
+        case AC_REMOVESKIN:
+            if (fButton.HandleAllocated())
+                win::SetWindowRgn(fButton.HandleValue(), std::nullopt, true);
+            fButton.Repaint();
+            break;
+        case AC_REFRESH:
+            fRegionNeeded = true;
+            _Repaint();
+            break;
+        default: break;
+        }
     };
 }
 
@@ -165,32 +181,7 @@ bool TsPushButtonSkin::HandleMessage(ui::TMessage& m)
         return true;
     if (m.Msg == SM_CORVCMD) {
         const uint32_t command = CommandOf(m.WParam);
-        const bool own = fData.NamesOwnManager(m.LParam);
         switch (command) {
-        case AC_SETNEWSKIN:
-            if (own) {
-                StopFade(fFade, fData);
-                fRegionNeeded = true;
-                fData.HandleMessage(m);
-            }
-            return true;
-        case AC_REMOVESKIN:
-            if (own) {
-                StopFade(fFade, fData);
-                fData.HandleMessage(m);
-                if (fButton.HandleAllocated())
-                    win::SetWindowRgn(fButton.HandleValue(), std::nullopt, true);
-                fButton.Repaint();
-            }
-            return true;
-        case AC_REFRESH:
-            if (own) {
-                StopFade(fFade, fData);
-                fData.HandleMessage(m);
-                fRegionNeeded = true;
-                _Repaint();
-            }
-            return true;
         case AC_CTRLHANDLED: m.Result = 1; return true;
         case AC_CHILDCHANGED:
             if (Skinned() && fData.IsUpdating()) {

@@ -23,7 +23,7 @@ public:
 class TsPushButtonSkin {
 public:
     // The button is a push button of the framework; its face comes from here.
-    TsPushButtonSkin(ui::TButton& button, int32_t kind);
+    TsPushButtonSkin(ui::TButton& button, ControlKind kind);
     ~TsPushButtonSkin();
     TsPushButtonSkin(const TsPushButtonSkin&) = delete;
     TsPushButtonSkin& operator=(const TsPushButtonSkin&) = delete;

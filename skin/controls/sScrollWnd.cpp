@@ -45,6 +45,7 @@ TcvScrollWnd::TcvScrollWnd(HWND window, TsSkinManager* manager, TsCommonData* da
         fData->SetSkinSection("EDIT");
     else if (fData->SectionIndex < 0)
         fData->UpdateIndexes();
+    fSkin = std::make_unique<TsControlSkin>(static_cast<const TsSkinSurface&>(*this), *fData);
     fHBar = std::make_unique<TcvScrollBar>(this, 0);
     fVBar = std::make_unique<TcvScrollBar>(this, 1);
 }
@@ -396,7 +397,7 @@ void TcvScrollWnd::_Drag(Point p)
     const int32_t along = bar.Vertical() ? p.Y - r.Top : p.X - r.Left;
     t.ThumbStart = std::max(t.TrackStart, std::min(along - t.GrabOffset, t.TrackEnd - t.ThumbLength));
     if (HDC dc = GetWindowDC(fHandle)) {
-        PaintBar(*dc, bar, ParentBackground());
+        PaintBar(*dc, bar, ParentPicture());
         ReleaseDC(fHandle, dc);
     }
     const int32_t position =
@@ -486,7 +487,13 @@ void TcvScrollWnd::RefreshBars()
     PaintNonClient();
 }
 
-TsParentCacheInfo TcvScrollWnd::ParentBackground() const
+Size TcvScrollWnd::Extent() const
+{
+    const Rect w = WindowBounds();
+    return {w.Width(), w.Height()};
+}
+
+TsParentCacheInfo TcvScrollWnd::ParentPicture() const
 {
     if (fData->OwnerControl)
         return fData->GetParentCache();
@@ -512,33 +519,26 @@ Color TcvScrollWnd::ParentColour() const
     return m ? m->GlobalColor() : gfx::clBtnFace;
 }
 
-void TcvScrollWnd::PrepareBackground()
+LookState TcvScrollWnd::_Look() const
 {
-    const Rect w = WindowBounds();
-    if (!fData->CacheBitmap)
-        fData->CacheBitmap = std::make_unique<Bitmap>();
-    Bitmap& cache = *fData->CacheBitmap;
-    if (cache.Width() != w.Width() || cache.Height() != w.Height() || cache.Format() != gfx::PixelFormat::Bpp24)
-        cache = Bitmap(w.Width(), w.Height());
     const HWND focus = GetFocus();
-    const int32_t state = focus && (focus == fHandle || IsChild(fHandle, focus)) ? 1 : 0;
-    PaintControlItem(*fData, ParentBackground(), true, true, cache, OffsetInParent(), w, state);
-    fData->BackgroundChanged = false;
+    LookState look;
+    look.Hot = focus && (focus == fHandle || IsChild(fHandle, focus));
+    return look;
+}
+
+void TcvScrollWnd::PrepareBackground() { fSkin->Compose(_Look(), {}, nullptr); }
+
+void TcvScrollWnd::PrepareBackgroundIfStale()
+{
+    if (fSkin->Stale(_Look()))
+        PrepareBackground();
 }
 
 void TcvScrollWnd::PaintBorder(gfx::DeviceContext& dc)
 {
-    const Bitmap* cache = fData->CacheBitmap.get();
-    const Rect w = WindowBounds();
-    if (!cache || cache->Width() != w.Width() || cache->Height() != w.Height())
-        return;
-    const bool edge = EdgeLikeBorder();
-    const int32_t l = InsetLeft, t = edge ? l : InsetTop, r = edge ? l : InsetRight, b = edge ? l : InsetBottom;
-    gfx::DeviceContext source(const_cast<Bitmap*>(cache));
-    for (const Rect& part : {Rect{0, 0, w.Right, t}, Rect{0, w.Bottom - b, w.Right, w.Bottom}, Rect{0, t, l, w.Bottom - b},
-                             Rect{w.Right - r, t, w.Right, w.Bottom - b}})
-        if (!part.IsEmpty())
-            dc.BitBlt(part, source, part.TopLeft());
+    fSkin->PresentFrame(dc, EdgeLikeBorder() ? FrameInsets::Even(InsetLeft)
+                                             : FrameInsets{InsetLeft, InsetTop, InsetRight, InsetBottom});
 }
 
 void TcvScrollWnd::_PaintCorner(gfx::DeviceContext& dc, const TsParentCacheInfo& parent)
@@ -574,13 +574,14 @@ void TcvScrollWnd::PaintNonClient()
 {
     if (!Skinned() || !IsWindowVisible(fHandle) || fData->Updating || fSendingScroll)
         return;
+    // Asked of the window: the form's own scroll window leaves its cache to the form.
     if (fData->BackgroundChanged)
         SendMessage(fHandle, SM_CORVCMD, WPARAM(CommandWParam(AC_PREPARECACHE)), 0);
     HDC dc = GetWindowDC(fHandle);
     if (!dc)
         return;
     PaintBorder(*dc);
-    const TsParentCacheInfo parent = ParentBackground();
+    const TsParentCacheInfo parent = ParentPicture();
     for (const TcvScrollBar* bar : {fHBar.get(), fVBar.get()})
         if (bar->Shown)
             PaintBar(*dc, *bar, parent);

@@ -9,6 +9,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "skin/core/sCommonData.h"
+#include "skin/core/sControlSkin.h"
 
 #include <climits>
 #include <memory>
@@ -73,7 +74,7 @@ ThumbPlace ComputeThumb(const win::SCROLLINFO& info, int32_t barLength, int32_t 
 // The position for a thumb dragged to thumbOffset along a track.
 int32_t PositionOfThumb(const win::SCROLLINFO& info, int32_t thumbOffset, int32_t trackLength, int32_t thumbLength);
 
-class TcvScrollWnd {
+class TcvScrollWnd : public TsSkinSurface {
 public:
     // Makes an object of class T and hooks it to the window. Without a
     // common data one is made and owned; without a manager the common
@@ -124,25 +125,30 @@ public:
     // Border and bars, now.
     void PaintNonClient();
     // One bar into the context, in window coordinates, over the parent's
-    // background (ParentBackground(), asked once by the caller).
+    // picture (ParentPicture(), asked once by the caller).
     void PaintBar(gfx::DeviceContext& dc, const TcvScrollBar& bar, const TsParentCacheInfo& parent);
 
     // The non-client insets the old procedure took for the frame.
     int32_t InsetLeft = 0, InsetTop = 0, InsetRight = 0, InsetBottom = 0;
 
+    // The window as its skin sees it: the whole window rectangle, where its
+    // top-left lies in the parent's client area, the parent's picture
+    // (command 5) and, over a parent that paints no picture, its colour.
+    Size Extent() const override;
+    Point OffsetInParent() const override;
+    TsParentCacheInfo ParentPicture() const override;
+    Color ParentColour() const override;
+
 protected:
     win::LRESULT CallOld(win::UINT msg, win::WPARAM wParam, win::LPARAM lParam);
-    // The section over the window rectangle into the common data's cache.
+    // The section over the window rectangle into the common data's cache,
+    // highlighted while the window or a child of it has the focus.
     void PrepareBackground();
-    // The parent's background for painting over it (command 5).
-    TsParentCacheInfo ParentBackground() const;
-    // Where the window's top-left lies in its parent's client area.
-    Point OffsetInParent() const;
-    // The colour of the parent, for windows over a parent that paints no cache.
-    Color ParentColour() const;
+    void PrepareBackgroundIfStale();
     // The border from the cache: as thick as the insets, or all sides as
     // the left inset for edit-like windows.
     virtual void PaintBorder(gfx::DeviceContext& dc);
+    TsControlSkin& Skin() { return *fSkin; }
     virtual bool EdgeLikeBorder() const { return false; }
     // Painting the frame is suspended (while scroll messages go out).
     bool SendingScrollMessages() const { return fSendingScroll; }
@@ -168,8 +174,11 @@ private:
     win::WNDPROC fOldProc;
     win::WNDPROC fStub;
     std::unique_ptr<TcvScrollBar> fHBar, fVBar;
+    LookState _Look() const;
+
     TsCommonData* fData;
     std::unique_ptr<TsCommonData> fOwnData;
+    std::unique_ptr<TsControlSkin> fSkin; // made once the data is known
     bool fLeftScrollBar = false;
     bool fSendingScroll = false;
     bool fStyleChanging = false;
@@ -287,6 +296,7 @@ struct TsComboFace {
     Rect Button; // empty: no button
     bool ListStyle = false, Focused = false, Highlighted = false, DroppedDown = false, Enabled = true;
     gfx::FontDescription Font;
+    friend bool operator==(const TsComboFace&, const TsComboFace&) = default;
 };
 // The face of a combo box over a bitmap of its client size: the section's
 // background, the text left of the button (selected when a focused

@@ -50,7 +50,7 @@ const ui::ClassInfo& TsSpeedButton::StaticClass()
 
 TsSpeedButton::TsSpeedButton(ui::TComponent* owner) : TSpeedButton(owner), fData(this, true)
 {
-    fData.ControlKind = kindSpeedButton;
+    fData.Kind = ControlKind::SpeedButton;
     fSkin.Hooks.Compose = [this] {
         ComposeCache();
         RepairCorners(fData, 1, kAllCorners);
@@ -62,6 +62,10 @@ TsSpeedButton::TsSpeedButton(ui::TComponent* owner) : TSpeedButton(owner), fData
     fSkin.Hooks.StopFade = [this] {
         if (fData.IsSkinned())
             _StopAnimation();
+    };
+    fSkin.Hooks.SkinChanged = [this](uint32_t command) {
+        if (command == AC_REMOVESKIN || (command == AC_REFRESH && Visible()))
+            Invalidate();
     };
     // A new glyph is a new look.
     Glyph()->OnChange = [this] {
@@ -349,15 +353,6 @@ void TsSpeedButton::WndProc(ui::TMessage& m)
             fData.HandleMessage(m);
             if (skinned)
                 Invalidate();
-            return;
-        case AC_REFRESH:
-            fData.HandleMessage(m);
-            if (Visible())
-                Invalidate();
-            return;
-        case AC_REMOVESKIN:
-            fData.HandleMessage(m);
-            Invalidate();
             return;
         default: fData.HandleMessage(m); return;
         }

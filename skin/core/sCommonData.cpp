@@ -25,8 +25,9 @@ LPARAM AskCommand(ui::TControl* control, uint32_t command)
     return ask.LParam;
 }
 
-std::string DefaultSectionOfKind(int32_t kind)
+std::string DefaultSectionOfKind(ControlKind kind)
 {
+    const auto code = int32_t(kind);
     struct Range {
         int32_t from, to;
         const char* section;
@@ -42,14 +43,15 @@ std::string DefaultSectionOfKind(int32_t kind)
         {165, 165, "TRACKBAR"},
     };
     for (const Range& r : table)
-        if (kind >= r.from && kind <= r.to)
+        if (code >= r.from && code <= r.to)
             return r.section;
     return {};
 }
 
-bool TakesHotFromMouse(int32_t kind)
+bool TakesHotFromMouse(ControlKind kind)
 {
-    return !((kind >= 51 && kind <= 74) || kind == 110 || (kind >= 141 && kind <= 161));
+    const auto code = int32_t(kind);
+    return !((code >= 51 && code <= 74) || code == 110 || (code >= 141 && code <= 161));
 }
 
 TsParentCacheInfo AskCache(ui::TControl& control)
@@ -174,7 +176,7 @@ void TsCommonData::ResolveSection()
         UpdateIndexes();
         return;
     }
-    std::string section = DefaultSectionOfKind(ControlKind);
+    std::string section = DefaultSectionOfKind(Kind);
     if (section.empty() && OwnerObject)
         section = OwnerObject->Class().Name;
     SetSkinSection(section);
@@ -287,7 +289,7 @@ bool TsCommonData::IsHot() const
     auto* windowed = dynamic_cast<ui::TWinControl*>(OwnerControl);
     if (Focused || (windowed && windowed->Focused()))
         return true;
-    return TakesHotFromMouse(ControlKind) && MouseAbove;
+    return TakesHotFromMouse(Kind) && MouseAbove;
 }
 
 bool TsCommonData::IsSectionTransparent() const
@@ -329,11 +331,16 @@ void TsCommonData::Invalidate()
 
 void TsCommonData::PrepareCache()
 {
+    PrepareCache(OwnerControl ? Size{OwnerControl->Width(), OwnerControl->Height()} : Size{});
+}
+
+void TsCommonData::PrepareCache(Size size)
+{
     if (!CacheBitmap)
         CacheBitmap = std::make_unique<Bitmap>();
-    const int32_t w = OwnerControl ? OwnerControl->Width() : 0, h = OwnerControl ? OwnerControl->Height() : 0;
-    if (CacheBitmap->Format() != gfx::PixelFormat::Bpp24 || CacheBitmap->Width() != w || CacheBitmap->Height() != h)
-        *CacheBitmap = Bitmap(w, h);
+    if (CacheBitmap->Format() != gfx::PixelFormat::Bpp24 || CacheBitmap->Width() != size.Width
+        || CacheBitmap->Height() != size.Height)
+        *CacheBitmap = Bitmap(size.Width, size.Height);
 }
 
 TsParentCacheInfo TsCommonData::GetParentCache() const
@@ -399,7 +406,7 @@ bool TsCommonData::_HandleWindowMessage(ui::TMessage& m)
         break;
     case ui::CM_MOUSEENTER:
     case ui::CM_MOUSELEAVE:
-        if (OwnerControl && !OwnerControl->HasState(ui::csDesigning) && TakesHotFromMouse(ControlKind))
+        if (OwnerControl && !OwnerControl->HasState(ui::csDesigning) && TakesHotFromMouse(Kind))
             MouseAbove = m.Msg == ui::CM_MOUSEENTER;
         break;
     default: break;

@@ -9,10 +9,13 @@
 
 namespace vorlin::skin {
 
-// Control kind codes set by the control classes.
-enum ControlKind : int32_t {
-    kindListControl = 1, kindEdit = 3, kindMemo = 7, kindListView = 10, kindCheckBox = 32, kindGroupBox = 74,
-    kindSpeedButton = 92, kindButton = 93, kindBitBtn = 94, kindTreeView = 96, kindProvider = 224, kindAdapted = 227
+// What kind of control a skin data belongs to: it picks the section a
+// control paints with when none is set and whether it turns hot under the
+// mouse. The codes are those the skin's sections were made for; a code
+// between the named ones is a kind no control of ours takes yet.
+enum class ControlKind : int32_t {
+    None = 0, ListControl = 1, Edit = 3, Memo = 7, ListView = 10, CheckBox = 32, Panel = 51, GroupBox = 74,
+    SpeedButton = 92, Button = 93, BitBtn = 94, TreeView = 96, StatusBar = 151, Provider = 224, Adapted = 227
 };
 
 // Sends a skin command through the control's message entry and answers
@@ -35,9 +38,9 @@ TsParentCacheInfo AskCache(win::HWND window);
 Color AskControlColour(ui::TControl& control);
 
 // The section a kind paints with when none is set; empty for kinds that use their class name.
-std::string DefaultSectionOfKind(int32_t kind);
+std::string DefaultSectionOfKind(ControlKind kind);
 // Containers (51 to 74, 110, 141 to 161) never turn hot under the mouse.
-bool TakesHotFromMouse(int32_t kind);
+bool TakesHotFromMouse(ControlKind kind);
 
 
 class TsCommonData : public ui::TPersistent {
@@ -74,6 +77,7 @@ public:
     bool IsSectionTransparent() const;
     void Invalidate();
     void PrepareCache();
+    void PrepareCache(Size size);
     TsParentCacheInfo GetParentCache() const;
     // Whether a skin command's LParam names the manager this data follows.
     bool NamesOwnManager(win::LPARAM lParam) const;
@@ -91,7 +95,7 @@ public:
     ui::TControl* OwnerControl = nullptr;
     ui::TPersistent* OwnerObject = nullptr;
     std::unique_ptr<Bitmap> CacheBitmap;
-    int32_t ControlKind = 0;
+    ControlKind Kind = ControlKind::None;
     bool Focused = false;
     bool MouseAbove = false;
 

@@ -10,6 +10,7 @@
 #include "skin/core/sControlPaint.h"
 
 #include <functional>
+#include <memory>
 
 namespace vorlin::skin {
 
@@ -41,6 +42,31 @@ struct SkinCommandHooks {
     std::function<void()> Compose;          // AC_PREPARECACHE (a fade or a parent asks for the cache)
     std::function<void()> ComposeDependent; // AC_SETDEPENDSONPARENT, once the control depends on its parent
     std::function<void()> StopFade;         // AC_STOPFADING; a control that fades paints no fade step itself
+    // AC_SETNEWSKIN, AC_REMOVESKIN, AC_REFRESH: the skin data hears each
+    // first; the control follows only when the command names its manager.
+    std::function<void(uint32_t command)> SkinChanged;
+};
+// The commands above through the hooks; false for the others (and those
+// whose hook is empty), which stay the control's.
+bool HandleCommonSkinCommand(TsCommonData& data, const SkinCommandHooks& hooks, ui::TMessage& m);
+
+// Where a skinned thing lies: its size, its place in its parent and what the
+// parent shows under it. A control is one; a window object that skins a
+// platform window from outside (its frame and bars) is another.
+class TsSkinSurface {
+public:
+    virtual ~TsSkinSurface() = default;
+    virtual Size Extent() const = 0;
+    virtual Point OffsetInParent() const = 0;
+    virtual TsParentCacheInfo ParentPicture() const = 0;
+    // Under a disabled look where the parent has no picture.
+    virtual Color ParentColour() const = 0;
+};
+
+// The widths of a frame's sides.
+struct FrameInsets {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    static constexpr FrameInsets Even(int32_t width) { return {width, width, width, width}; }
 };
 
 class TsControlSkin {
@@ -48,7 +74,8 @@ public:
     // What the control draws over its section, in cache coordinates.
     using Content = std::function<void(Bitmap& cache, const TsParentCacheInfo& parent, const LookState& look)>;
 
-    TsControlSkin(ui::TControl& control, TsCommonData& data) : fControl(control), fData(data) {}
+    TsControlSkin(ui::TControl& control, TsCommonData& data);
+    TsControlSkin(const TsSkinSurface& surface, TsCommonData& data) : fSurface(surface), fData(data) {}
     TsControlSkin(const TsControlSkin&) = delete;
     TsControlSkin& operator=(const TsControlSkin&) = delete;
 
@@ -64,16 +91,15 @@ public:
     bool Compose(const LookState& look, const ComposeSteps& steps, const Content& content);
     // The whole cache at the context's origin.
     void Present(gfx::DeviceContext& dc) const;
-    // Only the frame of the given width (a control whose inside paints itself).
-    void PresentFrame(gfx::DeviceContext& dc, int32_t width) const;
+    // Only the frame (a control or window whose inside paints itself).
+    void PresentFrame(gfx::DeviceContext& dc, const FrameInsets& frame) const;
 
     SkinCommandHooks Hooks;
-    // The common skin commands through the hooks; false for the others (and
-    // those whose hook is empty), which stay the control's.
-    bool HandleCommonCommand(ui::TMessage& m);
+    bool HandleCommonCommand(ui::TMessage& m) { return HandleCommonSkinCommand(fData, Hooks, m); }
 
 private:
-    ui::TControl& fControl;
+    std::unique_ptr<TsSkinSurface> fOwnSurface;
+    const TsSkinSurface& fSurface;
     TsCommonData& fData;
     LookState fComposed;
     bool fEverComposed = false;

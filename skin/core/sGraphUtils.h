@@ -15,6 +15,7 @@ using gfx::Bitmap;
 using gfx::Color;
 using gfx::Point;
 using gfx::Rect;
+using gfx::Size;
 
 inline constexpr Color kKeyColor = 0xFF00FF; // a transparent pixel of skin images; "none" for colour answers
 inline constexpr int32_t kNoColorValue = -1; // no colour where one is optional

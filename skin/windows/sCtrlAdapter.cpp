@@ -80,7 +80,7 @@ TcvAdaptedKind AdaptedKindOf(const ui::TComponent& c)
 TcvAdapterItem::TcvAdapterItem(TcvCtrlAdapter* adapter, ui::TWinControl* control)
     : fAdapter(adapter), fControl(control), fData(std::make_unique<TsCommonData>(nullptr, false))
 {
-    fData->ControlKind = kindAdapted;
+    fData->Kind = ControlKind::Adapted;
     fData->OwnerControl = control;
 }
 

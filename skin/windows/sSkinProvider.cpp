@@ -89,7 +89,7 @@ bool& CaptionButtonPressed()
 TsSkinProvider::TsSkinProvider(ui::TComponent* owner)
     : ui::TComponent(owner), fData(std::make_unique<TsCommonData>(this, true))
 {
-    fData->ControlKind = kindProvider;
+    fData->Kind = ControlKind::Provider;
     fData->SetSkinSection("FORM");
     fForm = dynamic_cast<ui::TCustomForm*>(owner);
     // The form's colour is the one a custom colour keeps.

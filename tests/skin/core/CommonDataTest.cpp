@@ -58,16 +58,16 @@ protected:
 TEST_F(CommonDataTest, SectionsResolveByKindOrClassName)
 {
     struct Case {
-        int32_t kind;
+        ControlKind kind;
         const char* expected;
-    } const cases[] = {{kindEdit, "EDIT"}, {kindListView, "EDIT"}, {kindButton, "BUTTON"}, {kindGroupBox, "GROUPBOX"},
-                       {kindCheckBox, "CHECKBOX"}, {151, "STATUSBAR"}, {500, "TWINCONTROL"}};
+    } const cases[] = {{ControlKind::Edit, "EDIT"}, {ControlKind::ListView, "EDIT"}, {ControlKind::Button, "BUTTON"}, {ControlKind::GroupBox, "GROUPBOX"},
+                       {ControlKind::CheckBox, "CHECKBOX"}, {ControlKind::StatusBar, "STATUSBAR"}, {ControlKind(500), "TWINCONTROL"}};
     for (const Case& c : cases) {
         auto* control = new ui::TWinControl(form);
         TsCommonData data(control, false);
-        data.ControlKind = c.kind;
+        data.Kind = c.kind;
         data.ResolveSection();
-        EXPECT_EQ(data.SkinSection(), c.expected) << c.kind;
+        EXPECT_EQ(data.SkinSection(), c.expected) << int32_t(c.kind);
     }
     auto* control = new ui::TWinControl(form);
     TsCommonData data(control, false);
@@ -83,17 +83,18 @@ TEST_F(CommonDataTest, SectionsResolveByKindOrClassName)
 
 TEST_F(CommonDataTest, HotFromTheMouseExceptForContainers)
 {
-    for (auto [kind, hot] : std::vector<std::pair<int32_t, bool>>{{kindGroupBox, false}, {kindButton, true}, {110, false}}) {
+    for (auto [kind, hot] : std::vector<std::pair<ControlKind, bool>>{
+             {ControlKind::GroupBox, false}, {ControlKind::Button, true}, {ControlKind::Panel, false}, {ControlKind(110), false}}) {
         auto* control = new ui::TWinControl(form);
         control->SetParent(form);
         TsCommonData data(control, false);
-        data.ControlKind = kind;
+        data.Kind = kind;
         ui::TMessage enter{ui::CM_MOUSEENTER, 0, 0, 0};
         data.HandleMessage(enter);
-        EXPECT_EQ(data.IsHot(), hot) << kind;
+        EXPECT_EQ(data.IsHot(), hot) << int32_t(kind);
         ui::TMessage leave{ui::CM_MOUSELEAVE, 0, 0, 0};
         data.HandleMessage(leave);
-        EXPECT_FALSE(data.IsHot()) << kind;
+        EXPECT_FALSE(data.IsHot()) << int32_t(kind);
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(CommonDataTest, BroadcastCommands)
     auto* edit = new ui::TEdit(form);
     edit->SetParent(form);
     TsCommonData data(edit, true);
-    data.ControlKind = kindEdit;
+    data.Kind = ControlKind::Edit;
     data.ResolveSection();
     auto send = [&](uint32_t command, LPARAM l = 0, uint32_t argument = 0) {
         ui::TMessage m{SM_CORVCMD, win::WPARAM(CommandWParam(command, argument)), l, 0};
@@ -274,7 +275,7 @@ TEST_F(CommonDataTest, AfterLoadGivesAnEditTheSkinColoursAndTellsTheForm)
     auto* edit = new ui::TEdit(form);
     edit->SetParent(form);
     TsCommonData data(edit, false);
-    data.ControlKind = kindEdit;
+    data.Kind = ControlKind::Edit;
     data.AfterLoad();
     EXPECT_EQ(data.SkinSection(), "EDIT");
     EXPECT_EQ(edit->GetColor(), 0x00FF00u);
@@ -285,7 +286,7 @@ TEST_F(CommonDataTest, AfterLoadGivesAnEditTheSkinColoursAndTellsTheForm)
     custom->SetParent(form);
     custom->SetColor(MakeColor(1, 2, 3));
     TsCommonData keeps(custom, false);
-    keeps.ControlKind = kindEdit;
+    keeps.Kind = ControlKind::Edit;
     keeps.SetCustomColor(true);
     keeps.AfterLoad();
     EXPECT_EQ(custom->GetColor(), MakeColor(1, 2, 3));

@@ -72,7 +72,7 @@ TEST_F(AdapterTest, PlainControlsPlacedAtRunTimeAreAdoptedSkinnedOnesAreNot)
         ASSERT_NE(item, nullptr) << c.control->ClassName();
         EXPECT_TRUE(c.kind(item->ScrollWnd())) << c.control->ClassName();
         EXPECT_EQ(TcvScrollWnd::FromWindow(c.control->HandleValue()), item->ScrollWnd());
-        EXPECT_EQ(item->SkinData().ControlKind, kindAdapted);
+        EXPECT_EQ(item->SkinData().Kind, ControlKind::Adapted);
     }
     EXPECT_EQ(provider->Adapter()->Count(), 3);
 
