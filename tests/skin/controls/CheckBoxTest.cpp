@@ -113,33 +113,15 @@ TEST_F(CheckBoxTest, EachStateShowsItsMark)
 TEST_F(CheckBoxTest, ARepaintPresentsTheCacheAndAChangedLookComposesAgain)
 {
     auto* box = Box();
-    box->Repaint();
-    App->ProcessMessages();
-    const Color marker = gfx::MakeColor(1, 2, 3);
-    const auto scribble = [&] { box->SkinData()->CacheBitmap->SetPixel(0, 0, marker); };
-    const auto shown = [&] {
-        box->Repaint();
-        App->ProcessMessages();
-        return box->SkinData()->CacheBitmap->GetPixel(0, 0) == marker;
-    };
-    scribble();
-    EXPECT_TRUE(shown()) << "a repaint alone composed again";
-    struct Change {
-        const char* what;
-        std::function<void()> make;
-    } const changes[] = {
-        {"checked", [&] { box->SetChecked(true); }},
-        {"caption", [&] { box->SetCaption("Forget"); }},
-        {"focus", [&] { box->SetFocus(); }},
-        {"pressed", [&] { Mouse(EventKind::MouseDown, box, {5, 5}); }},
-        {"released", [&] { Mouse(EventKind::MouseUp, box, {5, 5}); }},
-        {"disabled", [&] { box->SetEnabled(false); }},
-    };
-    for (const Change& c : changes) {
-        scribble();
-        c.make();
-        EXPECT_FALSE(shown()) << c.what << " did not compose the box again";
-    }
+    ExpectOnlyChangesCompose(*box, *box->SkinData(),
+                             {
+                                 {"checked", [&] { box->SetChecked(true); }},
+                                 {"caption", [&] { box->SetCaption("Forget"); }},
+                                 {"focus", [&] { box->SetFocus(); }},
+                                 {"pressed", [&] { Mouse(EventKind::MouseDown, box, {5, 5}); }},
+                                 {"released", [&] { Mouse(EventKind::MouseUp, box, {5, 5}); }},
+                                 {"disabled", [&] { box->SetEnabled(false); }},
+                             });
 }
 
 TEST_F(CheckBoxTest, UserGlyphsReplaceTheSkinsMarks)

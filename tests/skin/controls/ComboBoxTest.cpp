@@ -71,36 +71,19 @@ TEST_F(ComboBoxTest, TheFaceComesFromTheSkin)
 TEST_F(ComboBoxTest, ARepaintPresentsTheCacheAndAChangedFaceComposesAgain)
 {
     auto* combo = Combo(3);
-    combo->Repaint();
-    App->ProcessMessages();
-    const Color marker = gfx::MakeColor(1, 2, 3);
-    const auto scribble = [&] { combo->SkinData()->CacheBitmap->SetPixel(0, 0, marker); };
-    const auto shown = [&] {
-        combo->Repaint();
-        App->ProcessMessages();
-        return combo->SkinData()->CacheBitmap->GetPixel(0, 0) == marker;
-    };
-    scribble();
-    EXPECT_TRUE(shown()) << "a repaint alone composed again";
-    struct Change {
-        const char* what;
-        std::function<void()> make;
-    } const changes[] = {
-        {"item", [&] { combo->SetItemIndex(2); }},
-        {"item text", [&] {
-             combo->Items()->Delete(2);
-             combo->Items()->Insert(2, "Renamed");
-             combo->SetItemIndex(2);
-         }},
-        {"focus", [&] { combo->SetFocus(); }},
-        {"font", [&] { combo->Font()->SetHeight(-14); }},
-        {"disabled", [&] { combo->SetEnabled(false); }},
-    };
-    for (const Change& c : changes) {
-        scribble();
-        c.make();
-        EXPECT_FALSE(shown()) << c.what << " did not compose the combo box again";
-    }
+    ExpectOnlyChangesCompose(*combo, *combo->SkinData(),
+                             {
+                                 {"item", [&] { combo->SetItemIndex(2); }},
+                                 {"item text",
+                                  [&] {
+                                      combo->Items()->Delete(2);
+                                      combo->Items()->Insert(2, "Renamed");
+                                      combo->SetItemIndex(2);
+                                  }},
+                                 {"focus", [&] { combo->SetFocus(); }},
+                                 {"font", [&] { combo->Font()->SetHeight(-14); }},
+                                 {"disabled", [&] { combo->SetEnabled(false); }},
+                             });
 }
 
 TEST_F(ComboBoxTest, AReadOnlyComboKeepsItsItem)

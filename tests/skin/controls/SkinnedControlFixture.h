@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/FormReader.h"
+#include "skin/core/sCommonData.h"
 #include "skin/core/sSkinManager.h"
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/support/MainWindowSkin.h"
@@ -75,6 +76,32 @@ protected:
             done = true;
             return true;
         });
+    }
+
+    // A repaint alone presents the cache the control composed; each change
+    // composes it again. A pixel scribbled into the cache tells which.
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    void ExpectOnlyChangesCompose(ui::TControl& control, const TsCommonData& data, const std::vector<Change>& changes)
+    {
+        control.Repaint();
+        App->ProcessMessages();
+        const gfx::Color marker = gfx::MakeColor(1, 2, 3);
+        const auto scribble = [&] { data.CacheBitmap->SetPixel(0, 0, marker); };
+        const auto kept = [&] {
+            control.Repaint();
+            App->ProcessMessages();
+            return data.CacheBitmap->GetPixel(0, 0) == marker;
+        };
+        scribble();
+        EXPECT_TRUE(kept()) << "a repaint alone composed again";
+        for (const Change& c : changes) {
+            scribble();
+            c.make();
+            EXPECT_FALSE(kept()) << c.what << " did not compose again";
+        }
     }
 
     std::unique_ptr<TsSkinManager> manager;
