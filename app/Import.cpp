@@ -1,4 +1,5 @@
 #include "app/Import.h"
+#include "platform/i18n/Translate.h"
 
 #include "app/ReceiverBase.h"
 
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 void RemoveBase(const fs::path& path)
 {
@@ -32,7 +32,7 @@ void SyncToDisk(const fs::path& path)
         const int error = errno;
         if (fd >= 0)
             ::close(fd);
-        throw db::Error("Cannot write " + Quoted(path) + ": " + std::strerror(error) + ".");
+        throw db::Error(i18n::Format(i18n::Tr("Cannot write '%s': %s."), path.string(), std::string(std::strerror(error))));
     }
     ::close(fd);
 }
@@ -43,7 +43,7 @@ int64_t WholeId(const std::string& text, int64_t row)
     const char* end = text.data() + text.size();
     const auto [at, error] = std::from_chars(text.data(), end, id);
     if (text.empty() || error != std::errc() || at != end)
-        throw db::Error("Row " + std::to_string(row) + ": the id '" + text + "' is not a whole number.");
+        throw db::Error(i18n::Format(i18n::Tr("Row %ld: the id '%s' is not a whole number."), long(row), text));
     return id;
 }
 
@@ -64,7 +64,7 @@ void RefuseExisting(const fs::path& base)
 {
     std::error_code ec;
     if (fs::exists(base, ec) || fs::is_symlink(base, ec))
-        throw db::Error(Quoted(base) + " already exists; an existing file is never overwritten.");
+        throw db::Error(i18n::Format(i18n::Tr("'%s' already exists; an existing file is never overwritten."), base.string()));
 }
 
 // Makes a new base beside the target with `write` and gives it the target's
@@ -78,7 +78,7 @@ void WriteInPlace(const fs::path& base, const std::function<void(const fs::path&
         SyncToDisk(partial);
         // A hard link fails when the name is taken: never over a file made meanwhile.
         if (::link(partial.c_str(), base.c_str()) != 0)
-            throw db::Error("Cannot write " + Quoted(base) + ": " + std::strerror(errno) + ".");
+            throw db::Error(i18n::Format(i18n::Tr("Cannot write '%s': %s."), base.string(), std::string(std::strerror(errno))));
         RemoveBase(partial);
         SyncToDisk(base.parent_path().empty() ? fs::path(".") : base.parent_path());
     } catch (...) {
@@ -91,7 +91,7 @@ void MakeFolderFor(const fs::path& base)
 {
     std::error_code ec;
     if (!base.parent_path().empty() && !fs::create_directories(base.parent_path(), ec) && ec)
-        throw db::Error("Cannot make the folder " + Quoted(base.parent_path()) + ": " + ec.message() + ".");
+        throw db::Error(i18n::Format(i18n::Tr("Cannot make the folder '%s': %s."), base.parent_path().string(), ec.message()));
 }
 
 } // namespace
@@ -113,8 +113,8 @@ int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
             ++count;
             const int64_t id = WholeId(row.at(0), count);
             if (const auto [at, fresh] = seen.emplace(id, count); !fresh)
-                throw db::Error("Row " + std::to_string(count) + ": the id " + row[0] + " repeats (row "
-                                + std::to_string(at->second) + " has it).");
+                throw db::Error(i18n::Format(i18n::Tr("Row %ld: the id %s repeats (row %ld has it)."), long(count),
+                                             row[0], long(at->second)));
             insert.SetSql("INSERT INTO vorlins (reciever_id, reciever_name, reciever_codes) VALUES (:id, :name, :codes)");
             insert.SetParam("id", id);
             insert.SetParam("name", row.at(1));
@@ -140,7 +140,7 @@ void CopySampleBase(const fs::path& sample, const fs::path& base)
     WriteInPlace(base, [&](const fs::path& partial) {
         std::error_code ec;
         if (!fs::copy_file(sample, partial, ec))
-            throw db::Error("Cannot copy the sample base " + Quoted(sample) + ": " + ec.message() + ".");
+            throw db::Error(i18n::Format(i18n::Tr("Cannot copy the sample base '%s': %s."), sample.string(), ec.message()));
         // The sample is installed read-only; the copy is the user's to change.
         fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
         db::Connection c;

@@ -1,4 +1,5 @@
 #include "app/ReceiverBase.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/db/UnicodeCase.h"
 
@@ -126,15 +127,15 @@ std::optional<std::filesystem::path> FindSampleBase(const std::filesystem::path&
 
 void CheckReceiverBase(db::Connection& connection)
 {
-    const std::string name = "'" + connection.Path() + "'";
+    const std::string name = connection.Path();
     bool has;
     try {
         has = connection.HasTable("vorlins");
     } catch (const db::Error& e) {
-        throw db::Error(name + " is not a receiver base: " + e.what() + ".");
+        throw db::Error(i18n::Format(i18n::Tr("'%s' is not a receiver base: %s."), name, std::string(e.what())));
     }
     if (!has)
-        throw db::Error(name + " is not a receiver base: it has no table vorlins.");
+        throw db::Error(i18n::Format(i18n::Tr("'%s' is not a receiver base: it has no table vorlins."), name));
 }
 
 void RefreshNameKeys(db::Connection& connection)

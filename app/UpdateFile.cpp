@@ -1,4 +1,5 @@
 #include "app/UpdateFile.h"
+#include "platform/i18n/Translate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,21 +14,25 @@ namespace {
 
 // Characters XML 1.0 can carry: tab, line breaks and everything from the
 // blank up, in valid UTF-8, except the two non-characters U+FFFE and U+FFFF.
+// what is the field's name, in the catalogue's source language.
 void CheckCarriable(const std::string& value, const char* what, size_t row)
 {
-    auto fail = [&](const std::string& why) {
-        throw std::runtime_error("Journal row " + std::to_string(row + 1) + ": the " + what + " " + why
-                                 + "; an update file cannot carry it.");
-    };
+    using i18n::Format, i18n::Tr;
+    const unsigned long line = row + 1;
+    const std::string field = Tr(what);
     if (!xml::IsValidUtf8(value))
-        fail("is not valid UTF-8 text");
+        throw std::runtime_error(Format(
+            Tr("Journal row %lu: the %s is not valid UTF-8 text; an update file cannot carry it."), line, field));
     for (size_t i = 0; i < value.size(); ++i) {
         auto c = uint8_t(value[i]);
         if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            fail("holds the control character " + std::to_string(c));
+            throw std::runtime_error(
+                Format(Tr("Journal row %lu: the %s holds the control character %d; an update file cannot carry it."),
+                       line, field, int(c)));
         if (c == 0xEF && i + 2 < value.size() && uint8_t(value[i + 1]) == 0xBF
             && (uint8_t(value[i + 2]) == 0xBE || uint8_t(value[i + 2]) == 0xBF))
-            fail("holds a non-character");
+            throw std::runtime_error(Format(
+                Tr("Journal row %lu: the %s holds a non-character; an update file cannot carry it."), line, field));
     }
 }
 
@@ -83,9 +88,9 @@ std::string UpdateFileText(const std::vector<JournalRow>& rows)
     for (size_t i = 0; i < rows.size(); ++i) {
         const JournalRow& r = rows[i];
         CheckCarriable(r.Id, "ID", i);
-        CheckCarriable(r.Operation, "operation", i);
-        CheckCarriable(r.Name, "name", i);
-        CheckCarriable(r.Code, "code", i);
+        CheckCarriable(r.Operation, i18n::TrNoop("operation"), i);
+        CheckCarriable(r.Name, i18n::TrNoop("name"), i);
+        CheckCarriable(r.Code, i18n::TrNoop("code"), i);
         text += "<rec id='" + AttributeValue(r.Id) + "' op='" + AttributeValue(r.Operation) + "'>\r\n";
         text += "<reciever>" + TextValue(r.Name) + "</reciever>\r\n";
         text += "<code>" + TextValue(r.Code) + "</code>\r\n";
@@ -99,7 +104,7 @@ void WriteUpdateFile(const std::filesystem::path& file, const std::vector<Journa
 {
     const std::string text = UpdateFileText(rows);
     auto fail = [&](const std::string& why) {
-        throw std::runtime_error("Cannot write '" + file.string() + "': " + why + ".");
+        throw std::runtime_error(i18n::Format(i18n::Tr("Cannot write '%s': %s."), file.string(), why));
     };
     // Beside the file, hidden, with a unique ending.
     std::string hidden(".");
@@ -142,10 +147,15 @@ std::string RequiredAttribute(const xml::Node& record, const char* name, size_t 
 {
     if (std::optional<std::string> value = record.Attribute(name))
         return *value;
-    const std::string which = "record " + std::to_string(index + 1);
-    throw std::runtime_error("Could not convert the " + std::string(name) + " attribute of " + which + " to text: "
-                             + (record.IsElement() ? "the record has no " + std::string(name) + " attribute."
-                                                   : "the record is a " + record.KindName() + ", not an element."));
+    using i18n::Format, i18n::Tr;
+    const unsigned long which = index + 1;
+    if (record.IsElement())
+        throw std::runtime_error(Format(
+            Tr("Could not convert the %s attribute of record %lu to text: the record has no %s attribute."), name,
+            which, name));
+    throw std::runtime_error(
+        Format(Tr("Could not convert the %s attribute of record %lu to text: the record is a %s, not an element."),
+               name, which, record.KindName()));
 }
 
 std::string ElementText(const xml::Node& record, const char* name)

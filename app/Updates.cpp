@@ -1,4 +1,5 @@
 #include "app/Updates.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/net/Http.h"
 
@@ -15,8 +16,10 @@ constexpr const char* kAgent = "Vorlin/0.9";
 
 std::string SummaryText(const UpdateCounts& counts)
 {
-    return "Update complete! " + std::to_string(counts.Added) + " added, " + std::to_string(counts.Deleted)
-           + " deleted";
+    using i18n::Format, i18n::Tr, i18n::TrPlural;
+    const unsigned long added = counts.Added, deleted = counts.Deleted;
+    return Format(Tr("Update complete! %s, %s"), Format(TrPlural("%lu added", "%lu added", added), added),
+                  Format(TrPlural("%lu deleted", "%lu deleted", deleted), deleted));
 }
 
 std::string UpdateEndpoint()
@@ -40,16 +43,17 @@ std::string DownloadFile(const std::string& url)
         return net::Get(url, options);
     } catch (const net::HttpError& e) {
         switch (e.Failure()) {
-        case net::HttpFailure::Start: throw std::runtime_error("Unable to initialize Wininet");
-        case net::HttpFailure::Connect: throw std::runtime_error("Cannot open URL " + url);
+        using i18n::Format, i18n::Tr;
+        case net::HttpFailure::Start: throw std::runtime_error(Tr("Unable to initialize Wininet"));
+        case net::HttpFailure::Connect: throw std::runtime_error(Format(Tr("Cannot open URL %s"), url));
         case net::HttpFailure::Status:
-            throw std::runtime_error("Cannot open URL " + url + ": the server answered with status "
-                                     + std::to_string(e.Status()) + ".");
+            throw std::runtime_error(
+                Format(Tr("Cannot open URL %s: the server answered with status %ld."), url, long(e.Status())));
         case net::HttpFailure::TooLarge:
-            throw std::runtime_error("The answer of " + url + " is larger than "
-                                     + std::to_string(options.MaxBytes >> 20) + " MiB; it was not read.");
+            throw std::runtime_error(Format(Tr("The answer of %s is larger than %lu MiB; it was not read."), url,
+                                            static_cast<unsigned long>(options.MaxBytes >> 20)));
         case net::HttpFailure::Transfer:
-            throw std::runtime_error("The download from " + url + " broke off: " + e.what());
+            throw std::runtime_error(Format(Tr("The download from %s broke off: %s"), url, std::string(e.what())));
         }
         throw;
     }

@@ -2,6 +2,7 @@
 // its one window, run until that window is closed.
 #include "app/uMain.h"
 #include "platform/display/Display.h"
+#include "platform/i18n/Translate.h"
 #include "platform/lib/LargeHeapPages.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ using namespace vorlin;
 
 int main(int argc, char** argv)
 {
+    i18n::Start();
     try {
         win::Initialize(display::CreateSdlDisplay());
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "app/uMain.h"
+#include "platform/i18n/Translate.h"
 
 #include "app/Import.h"
 #include "app/ReceiverBase.h"
@@ -156,19 +157,20 @@ void TfrmMain::FormShow(TComponent*)
 
 void TfrmMain::_OfferNewBase(const BaseLocation& where)
 {
-    std::string text = "Vorlin found no receiver base. It looked for:\r\n";
+    std::string text = i18n::Tr("Vorlin found no receiver base. It looked for:") + std::string("\r\n");
     for (const std::filesystem::path& place : where.Looked)
         text += "\r\n    " + place.string();
-    const std::string target = "'" + where.Path.string() + "'";
+    const std::string target = where.Path.string();
     const std::optional<std::filesystem::path> sample = FindSampleBase();
     if (!sample) {
-        text += "\r\n\r\nCreate an empty receiver base " + target + "?";
+        text += "\r\n\r\n" + i18n::Format(i18n::Tr("Create an empty receiver base '%s'?"), target);
         if (MessageBox(text, Application->Title(), MB_YESNO | MB_ICONQUESTION) == IDYES)
             CreateEmptyBase(where.Path);
         return;
     }
-    text += "\r\n\r\nStart from the sample base?\r\n\r\nYes: copy the sample receivers to " + target
-            + ".\r\nNo: create an empty base there.\r\nCancel: go on without a base.";
+    text += "\r\n\r\n" + std::string(i18n::Tr("Start from the sample base?")) + "\r\n\r\n"
+            + i18n::Format(i18n::Tr("Yes: copy the sample receivers to '%s'."), target) + "\r\n"
+            + i18n::Tr("No: create an empty base there.") + "\r\n" + i18n::Tr("Cancel: go on without a base.");
     switch (MessageBox(text, Application->Title(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
         CopySampleBase(*sample, where.Path);
@@ -185,16 +187,18 @@ void TfrmMain::_OfferConversion(const std::filesystem::path& base)
 {
     namespace fs = std::filesystem;
     const fs::path keep = FreeName(base, ".access");
-    const std::string question = "The receiver base '" + base.string()
-                                 + "' is a Microsoft Access file of the older program. Convert it into a Vorlin base "
-                                   "now?\r\n\r\nThe Access file is kept beside it as '"
-                                 + keep.filename().string() + "'.";
+    const std::string question =
+        i18n::Format(i18n::Tr("The receiver base '%s' is a Microsoft Access file of the older program. Convert it into "
+                              "a Vorlin base now?"),
+                     base.string())
+        + "\r\n\r\n" + i18n::Format(i18n::Tr("The Access file is kept beside it as '%s'."), keep.filename().string());
     if (MessageBox(question, Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     std::error_code ec;
     fs::rename(base, keep, ec);
     if (ec)
-        throw Exception("Cannot rename '" + base.string() + "' to '" + keep.string() + "': " + ec.message() + ".");
+        throw Exception(
+            i18n::Format(i18n::Tr("Cannot rename '%s' to '%s': %s."), base.string(), keep.string(), ec.message()));
     try {
         ImportAccessBase(keep, base, fConversionColumns);
     } catch (...) {
@@ -222,7 +226,7 @@ void TfrmMain::_FillReceivers()
 {
     const int id = dbQuery->FieldIndex(kIdField), name = dbQuery->FieldIndex(kNameField);
     if (id < 0 || name < 0)
-        throw Exception("The receiver base answered without receiver ids and names.");
+        throw Exception(i18n::Tr("The receiver base answered without receiver ids and names."));
     TListItems& items = lvRecievers->Items();
     items.BeginUpdate();
     try {

@@ -18,6 +18,7 @@
 #include "app/uMain.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gfx/ImageCodecs.h"
+#include "platform/i18n/Translate.h"
 #include "skin/core/sGallery.h"
 
 #include <cstdio>
@@ -32,7 +33,10 @@ using namespace vorlin;
 
 namespace {
 
-constexpr const char* kUsage =
+using i18n::Format, i18n::Tr;
+
+// TRANSLATORS: the command lines stay as they are; the words in capitals may be translated.
+constexpr const char* kUsage = i18n::TrNoop(
     "usage: vorlinctl [--db PATH] search [PREFIX]\n"
     "       vorlinctl [--db PATH] show ID\n"
     "       vorlinctl [--db PATH] init SCRIPT...\n"
@@ -42,7 +46,7 @@ constexpr const char* kUsage =
     "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
     "The base is the one --db names, else $VORLIN_DB, else db.mdb beside vorlinctl when it is\n"
     "there, else db.mdb in $XDG_DATA_HOME/vorlin (~/.local/share/vorlin). Only init and import\n"
-    "make a base.\n";
+    "make a base.\n");
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -58,7 +62,7 @@ void Run(db::Query& query, const app::Statement& statement)
 int Search(db::Connection& base, app::NameOrder order, const std::vector<std::string>& args)
 {
     if (args.size() > 1)
-        throw UsageError("search takes at most one prefix");
+        throw UsageError(Tr("search takes at most one prefix"));
     db::Query query(&base);
     Run(query, app::SearchStatement(args.empty() ? std::string() : args[0], order));
     const int id = query.FieldIndex(app::kIdField), name = query.FieldIndex(app::kNameField);
@@ -77,14 +81,14 @@ int Search(db::Connection& base, app::NameOrder order, const std::vector<std::st
 int Show(db::Connection& base, const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        throw UsageError("show takes one receiver id");
+        throw UsageError(Tr("show takes one receiver id"));
     const std::string& id = args[0];
     if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos)
-        throw UsageError("a receiver id is a number: " + id);
+        throw UsageError(Format(Tr("a receiver id is a number: %s"), id));
     db::Query query(&base);
     Run(query, app::ByIdStatement(id));
     if (query.Eof())
-        throw db::Error("No receiver has the id " + id + ".");
+        throw db::Error(Format(Tr("No receiver has the id %s."), id));
     std::string codes(query.FieldText(app::kCodesField));
     if (codes.empty() || codes.back() != '\n')
         codes += '\n';
@@ -106,7 +110,7 @@ int Apply(db::Connection& base, const xml::Document& document)
 xml::Document ReadUpdate(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
-        throw UsageError("apply takes one update file, or - for standard input");
+        throw UsageError(Tr("apply takes one update file, or - for standard input"));
     if (args[0] != "-")
         return xml::Document::Load(args[0]);
     std::ostringstream bytes;
@@ -135,11 +139,11 @@ int SkinGallery(std::vector<std::string> args)
             output = args[0];
             args.erase(args.begin());
         } else {
-            throw UsageError("skin-gallery takes --skin NAME, --skins DIR, --only NAME,... and one output file");
+            throw UsageError(Tr("skin-gallery takes --skin NAME, --skins DIR, --only NAME,... and one output file"));
         }
     }
     if (output.empty())
-        throw UsageError("skin-gallery needs the file to write");
+        throw UsageError(Tr("skin-gallery needs the file to write"));
     win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
     int status = 0;
     {
@@ -156,7 +160,7 @@ int SkinGallery(std::vector<std::string> args)
         manager->SetActive(true);
         manager->SetSkinName(name);
         if (!manager->Active() || manager->SkinName() != name) {
-            std::fprintf(stderr, "vorlinctl: there is no skin named %s.\n", name.c_str());
+            std::fprintf(stderr, "vorlinctl: %s\n", Format(Tr("there is no skin named %s."), name).c_str());
             status = 1;
         } else {
             gfx::WritePngFile(output, skin::RenderSkinGallery(*manager, only));
@@ -186,11 +190,11 @@ int Import(const std::string& path, std::vector<std::string> args)
             access = a;
             args.erase(args.begin());
         } else {
-            throw UsageError("import takes one Access file and --table, --id, --name, --codes");
+            throw UsageError(Tr("import takes one Access file and --table, --id, --name, --codes"));
         }
     }
     if (access.empty())
-        throw UsageError("import needs the Access file");
+        throw UsageError(Tr("import needs the Access file"));
     const int64_t count = app::ImportAccessBase(access, path, columns);
     std::printf("Imported %lld receivers from %s.\n", static_cast<long long>(count), access.c_str());
     return 0;
@@ -199,7 +203,7 @@ int Import(const std::string& path, std::vector<std::string> args)
 int Init(const std::string& path, const std::vector<std::string>& scripts)
 {
     if (scripts.empty())
-        throw UsageError("init needs at least one SQL script");
+        throw UsageError(Tr("init needs at least one SQL script"));
     std::string sql = "BEGIN;\n";
     for (const std::string& name : scripts) {
         std::ifstream in(name, std::ios::binary);
@@ -228,21 +232,23 @@ int Init(const std::string& path, const std::vector<std::string>& scripts)
 
 int main(int argc, char** argv)
 {
+    i18n::Start();
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string path;
     try {
         while (!args.empty() && args[0].rfind("--", 0) == 0) {
             if (args[0] == "--help") {
-                std::fputs(kUsage, stdout);
+                std::fputs(Tr(kUsage), stdout);
                 return 0;
             }
             if (args[0] != "--db" || args.size() < 2)
-                throw UsageError(args[0] == "--db" ? "--db needs a path" : "unknown option " + args[0]);
+                throw UsageError(args[0] == "--db" ? std::string(Tr("--db needs a path"))
+                                                   : Format(Tr("unknown option %s"), args[0]));
             path = args[1];
             args.erase(args.begin(), args.begin() + 2);
         }
         if (args.empty())
-            throw UsageError("no command given");
+            throw UsageError(Tr("no command given"));
         const std::string command = args[0];
         args.erase(args.begin());
         if (command == "skin-gallery")
@@ -254,9 +260,9 @@ int main(int argc, char** argv)
         if (command == "import")
             return Import(path, args);
         if (command != "search" && command != "show" && command != "apply" && command != "fetch")
-            throw UsageError("unknown command " + command);
+            throw UsageError(Format(Tr("unknown command %s"), command));
         if (command == "fetch" && !args.empty())
-            throw UsageError("fetch takes no arguments");
+            throw UsageError(Tr("fetch takes no arguments"));
         // The document is read first: a bad one never opens the base.
         xml::Document document;
         if (command == "apply")
@@ -269,7 +275,7 @@ int main(int argc, char** argv)
             return Apply(base, document);
         return command == "search" ? Search(base, order, args) : Show(base, args);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "vorlinctl: %s\n%s", e.what(), kUsage);
+        std::fprintf(stderr, "vorlinctl: %s\n%s", e.what(), Tr(kUsage));
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorlinctl: %s\n", e.what());

@@ -35,6 +35,13 @@ foreach(page vorlin.1 vorlinctl.1)
   list(APPEND docs ${CMAKE_BINARY_DIR}/man/${page}.gz)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+# The Russian page of the program.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/ru/vorlin.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man/ru
+  COMMAND ${GZIP} -9nc ${packaging}/man/ru/vorlin.1 > ${CMAKE_BINARY_DIR}/man/ru/vorlin.1.gz
+  DEPENDS ${packaging}/man/ru/vorlin.1 VERBATIM)
+list(APPEND docs ${CMAKE_BINARY_DIR}/man/ru/vorlin.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/man/ru/vorlin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
   COMMAND ${GZIP} -9nc ${packaging}/changelog > ${CMAKE_BINARY_DIR}/doc/changelog.gz

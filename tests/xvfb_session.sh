@@ -36,6 +36,10 @@ export DISPLAY=":$(head -n1 "$work/display")"
 # The programs under test use the X server only: a failure to reach it is
 # then reported with SDL's reason instead of a fall back to another driver.
 export SDL_VIDEODRIVER=x11
+# The program speaks English here whatever the machine's locale (a test of
+# its own sets another language).
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=en_US.UTF-8
 
 # name [id to pass over] -> prints the window id; generous, for loaded machines.
 # The program's main window and its message boxes share the program's title,

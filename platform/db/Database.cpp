@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/db/FileHead.h"
 #include "platform/db/UnicodeCase.h"
@@ -14,7 +15,6 @@ namespace vorlin::db {
 
 namespace {
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // Looks at the first bytes, so that a foreign file is named for what it is.
 void CheckDatabaseFile(const std::string& path)
@@ -22,24 +22,24 @@ void CheckDatabaseFile(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw Error("Could not find file " + Quoted(path) + ".");
-        throw Error("Cannot open " + Quoted(path) + ": " + std::strerror(errno) + ".");
+            throw Error(i18n::Format(i18n::Tr("Could not find file '%s'."), path));
+        throw Error(i18n::Format(i18n::Tr("Cannot open '%s': %s."), path, std::string(std::strerror(errno))));
     }
     if (S_ISDIR(info.st_mode))
-        throw Error(Quoted(path) + " is a folder, not a database file.");
+        throw Error(i18n::Format(i18n::Tr("'%s' is a folder, not a database file."), path));
     const std::optional<std::string> head = ReadFileHead(path, 32);
     if (!head)
-        throw Error("Cannot open " + Quoted(path) + ": " + std::strerror(errno) + ".");
+        throw Error(i18n::Format(i18n::Tr("Cannot open '%s': %s."), path, std::string(std::strerror(errno))));
     if (head->empty())
         return; // an empty file is an empty SQLite database
     static constexpr std::string_view kSqlite("SQLite format 3\0", 16); // with its NUL
     if (head->starts_with(kSqlite))
         return;
     if (NamesAccessEngine(*head))
-        throw Error(Quoted(path)
-                    + " is a Microsoft Access database. This version cannot open Access databases directly; "
-                      "it keeps the base in SQLite.");
-    throw Error(Quoted(path) + " is not an SQLite database.");
+        throw Error(i18n::Format(i18n::Tr("'%s' is a Microsoft Access database. This version cannot open Access databases "
+                                   "directly; it keeps the base in SQLite."),
+                                 path));
+    throw Error(i18n::Format(i18n::Tr("'%s' is not an SQLite database."), path));
 }
 
 // Field names compare without regard to ASCII letter case.
@@ -74,7 +74,7 @@ void Connection::Open(const std::string& path, OpenMode mode)
     } else {
         struct stat info {};
         if (::stat(path.c_str(), &info) == 0)
-            throw Error(Quoted(path) + " already exists; an existing file is never overwritten.");
+            throw Error(i18n::Format(i18n::Tr("'%s' already exists; an existing file is never overwritten."), path));
         flags |= SQLITE_OPEN_CREATE;
     }
     sqlite3* db = nullptr;
@@ -82,7 +82,7 @@ void Connection::Open(const std::string& path, OpenMode mode)
     if (rc != SQLITE_OK) {
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
-        throw Error("Cannot open " + Quoted(path) + ": " + why + ".");
+        throw Error(i18n::Format(i18n::Tr("Cannot open '%s': %s."), path, why));
     }
     // Other programs may use the file at the same time; wait a little for their locks.
     sqlite3_busy_timeout(db, 2000);
@@ -110,7 +110,7 @@ void Connection::Close()
 void Connection::Execute(const std::string& script)
 {
     if (!fDb)
-        throw Error("The database is not connected.");
+        throw Error(i18n::Tr("The database is not connected."));
     char* message = nullptr;
     if (sqlite3_exec(fDb, script.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string why = message ? message : sqlite3_errmsg(fDb);
@@ -168,7 +168,7 @@ void Query::SetConnection(Connection* connection)
 Connection& Query::_Connection() const
 {
     if (!fConnection || !fConnection->Connected())
-        throw Error("The database is not connected.");
+        throw Error(i18n::Tr("The database is not connected."));
     return *fConnection;
 }
 

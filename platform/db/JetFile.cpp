@@ -1,4 +1,5 @@
 #include "platform/db/JetFile.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/db/FileHead.h"
 #include "platform/db/JetReader.h"
@@ -37,7 +38,6 @@ size_t MappedBytes()
     return size_t(pages) * size_t(::sysconf(_SC_PAGESIZE));
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // What the child sends, each a kind byte and a list of texts (a 32-bit
 // count, then each text as a 32-bit length and its bytes).
@@ -144,13 +144,13 @@ public:
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw Error("Cannot read " + Quoted(path) + ": " + std::strerror(errno) + ".");
+            throw Error(i18n::Format(i18n::Tr("Cannot read '%s': %s."), path, std::string(std::strerror(errno))));
         fPid = ::fork();
         if (fPid < 0) {
             const int error = errno;
             ::close(fds[0]);
             ::close(fds[1]);
-            throw Error("Cannot read " + Quoted(path) + ": " + std::strerror(error) + ".");
+            throw Error(i18n::Format(i18n::Tr("Cannot read '%s': %s."), path, std::string(std::strerror(error))));
         }
         if (fPid == 0) {
             ::close(fds[0]);
@@ -201,7 +201,7 @@ private:
             work(reader, out);
             out.Send(Frame::Done, {});
         } catch (const std::bad_alloc&) {
-            out.Send(Frame::Error, {Quoted(path) + " is damaged: reading it needs more memory than any table can"});
+            out.Send(Frame::Error, {i18n::Format(i18n::Tr("'%s' is damaged: %s."), path, std::string(i18n::Tr("reading it needs more memory than any table can")))});
         } catch (const std::exception& e) {
             out.Send(Frame::Error, {e.what()});
         }
@@ -232,16 +232,16 @@ void Converse(const std::string& path, const ReaderLimits& limits, const std::fu
             if (kind == Frame::Done)
                 return;
             if (kind == Frame::Error)
-                throw Error(texts.empty() ? Quoted(path) + " cannot be read." : texts[0]);
+                throw Error(texts.empty() ? i18n::Format(i18n::Tr("'%s' cannot be read."), path) : texts[0]);
             onFrame(kind, texts);
         }
     } catch (const FrameReader::Quiet&) {
         const std::string quiet = limits.Quiet % 1000 == 0 ? std::to_string(limits.Quiet / 1000) + " s"
                                                            : std::to_string(limits.Quiet) + " ms";
-        throw Error(Quoted(path) + " is damaged: the reader found nothing for " + quiet + " and was stopped.");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), path, i18n::Format(i18n::Tr("the reader found nothing for %s and was stopped"), quiet)));
     } catch (const FrameReader::Cut&) {
     }
-    throw Error(Quoted(path) + " is damaged: " + child.Ending() + ".");
+    throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), path, child.Ending()));
 }
 
 } // namespace
@@ -307,7 +307,7 @@ void JetFile::ReadRows(const std::string& table, const std::vector<std::string>&
         },
         [&](Frame kind, const std::vector<std::string>& texts) {
             if (kind != Frame::Row || texts.size() != columns.size())
-                throw Error(Quoted(fPath) + " cannot be read: the reader answered out of turn.");
+                throw Error(i18n::Format(i18n::Tr("'%s' cannot be read: the reader answered out of turn."), fPath));
             onRow(texts);
         });
 }

@@ -1,4 +1,5 @@
 #include "platform/db/JetReader.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/db/JetFile.h"
 #include "platform/lib/SharedLibrary.h"
@@ -44,7 +45,7 @@ const LibMdb& Mdb()
                                   "mdb_col_to_string", m.ColToString);
     });
     if (!loaded)
-        throw Error("Access files cannot be read: mdbtools (libmdb) could not be loaded.");
+        throw Error(i18n::Tr("Access files cannot be read: mdbtools (libmdb) could not be loaded."));
     return *loaded;
 }
 
@@ -64,7 +65,6 @@ std::string LimitText(size_t bytes)
     return bytes % (1 << 20) == 0 ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes) + " bytes";
 }
 
-std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 // mdbtools reports damaged pages by printing them and going on with what it
 // has: its messages are caught while it reads, and any of them is an error.
@@ -141,25 +141,25 @@ JetReader::JetReader(const std::string& path, size_t valueLimit, size_t rowBuffe
 {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        throw Error("Could not find file " + Quoted(path) + ".");
+        throw Error(i18n::Format(i18n::Tr("Could not find file '%s'."), path));
     if (!S_ISREG(info.st_mode) || !IsAccessFile(path))
-        throw Error(Quoted(path) + " is not a Microsoft Access database.");
+        throw Error(i18n::Format(i18n::Tr("'%s' is not a Microsoft Access database."), path));
     MessageCatch messages;
     fMdb = Mdb().Open(path.c_str(), MDB_NOFLAGS);
     const std::string said = messages.Release();
     if (!fMdb)
-        throw Error(Quoted(path) + " cannot be read as a Microsoft Access database: "
-                    + (said.empty() ? std::string("its header is damaged") : FirstLine(said)) + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' cannot be read as a Microsoft Access database: %s."), path,
+                                 said.empty() ? std::string(i18n::Tr("its header is damaged")) : FirstLine(said)));
     // A file of a whole number of pages at least; a cut one is damaged.
     const auto page = fMdb->fmt ? fMdb->fmt->pg_size : 0;
     std::string fault;
     if (page <= 0 || info.st_size % page != 0)
-        fault = "it ends inside a page (cut short?)";
+        fault = i18n::Tr("it ends inside a page (cut short?)");
     else if (!said.empty())
         fault = FirstLine(said);
     if (!fault.empty()) {
         Mdb().Close(fMdb);
-        throw Error(Quoted(path) + " is damaged: " + fault + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), path, fault));
     }
     Mdb().SetBindSize(fMdb, kCatalogBindSize);
 }
@@ -184,7 +184,7 @@ std::vector<std::string> JetReader::Tables()
         }
     }
     if (const std::string said = messages.Release(); !said.empty())
-        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), fPath, FirstLine(said)));
     fTables = tables;
     fCatalogRead = true;
     return tables;
@@ -195,7 +195,7 @@ std::vector<std::string> JetReader::Columns(const std::string& table)
     const std::vector<std::string> tables = Tables();
     const auto found = std::find_if(tables.begin(), tables.end(), [&](const std::string& t) { return SameName(t, table); });
     if (found == tables.end())
-        throw Error(Quoted(fPath) + " has no table " + table + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' has no table %s."), fPath, table));
     MessageCatch messages;
     MdbTableDef* def = Mdb().ReadTableByName(fMdb, const_cast<gchar*>(found->c_str()), MDB_TABLE);
     std::vector<std::string> columns;
@@ -206,8 +206,8 @@ std::vector<std::string> JetReader::Columns(const std::string& table)
     if (def)
         Mdb().FreeTabledef(def);
     if (const std::string said = messages.Release(); !said.empty() || !def)
-        throw Error(Quoted(fPath) + " is damaged: " + (said.empty() ? "the table " + table + " cannot be read" : FirstLine(said))
-                    + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), fPath,
+                                 said.empty() ? i18n::Format(i18n::Tr("the table %s cannot be read"), table) : FirstLine(said)));
     return columns;
 }
 
@@ -223,14 +223,14 @@ void JetReader::ReadRows(const std::string& table, const std::vector<std::string
     for (const std::string& c : columns) {
         const auto at = std::find_if(present.begin(), present.end(), [&](const std::string& p) { return SameName(p, c); });
         if (at == present.end())
-            throw Error(Quoted(fPath) + ": the table " + table + " has no column " + c + ".");
+            throw Error(i18n::Format(i18n::Tr("'%s': the table %s has no column %s."), fPath, table, c));
         numbers.push_back(int(at - present.begin()) + 1);
     }
     const LibMdb& mdb = Mdb();
     MessageCatch messages;
     MdbTableDef* def = mdb.ReadTableByName(fMdb, const_cast<gchar*>(actual.c_str()), MDB_TABLE);
     if (!def)
-        throw Error(Quoted(fPath) + " is damaged: the table " + table + " cannot be read.");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), fPath, i18n::Format(i18n::Tr("the table %s cannot be read"), table)));
     std::unique_ptr<MdbTableDef, void (*)(MdbTableDef*)> owned(def, mdb.FreeTabledef);
     mdb.ReadColumns(def);
     mdb.RewindTable(def);
@@ -254,14 +254,14 @@ void JetReader::ReadRows(const std::string& table, const std::vector<std::string
             if (row[i].size() + kCutMargin >= fRowBufferSize && IsText(*bound[i]))
                 ConvertWhole(*bound[i], row[i]);
             if (row[i].size() >= fValueLimit)
-                throw Error(Quoted(fPath) + ": row " + std::to_string(count) + " of " + table + " holds a value longer than "
-                            + LimitText(fValueLimit) + " in " + columns[i] + ".");
+                throw Error(i18n::Format(i18n::Tr("'%s': row %ld of %s holds a value longer than %s in %s."), fPath, long(count),
+                                         table, LimitText(fValueLimit), columns[i]));
         }
         onRow(row);
     }
     said = messages.Release();
     if (!said.empty())
-        throw Error(Quoted(fPath) + " is damaged: " + FirstLine(said) + ".");
+        throw Error(i18n::Format(i18n::Tr("'%s' is damaged: %s."), fPath, FirstLine(said)));
 }
 
 bool JetReader::IsText(const MdbColumn& column) { return column.col_type == MDB_TEXT || column.col_type == MDB_MEMO; }

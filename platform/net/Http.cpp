@@ -1,4 +1,5 @@
 #include "platform/net/Http.h"
+#include "platform/i18n/Translate.h"
 
 // The functions are called through pointers (below), which the type checks
 // of curl's macros cannot see through.
@@ -65,10 +66,10 @@ std::string Get(const std::string& url, const GetOptions& options)
 {
     const Curl* lib = Library();
     if (!lib)
-        throw HttpError(HttpFailure::Start, "The HTTP client (libcurl) could not be loaded.");
+        throw HttpError(HttpFailure::Start, i18n::Tr("The HTTP client (libcurl) could not be loaded."));
     std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->EasyInit(), lib->EasyCleanup);
     if (!curl)
-        throw HttpError(HttpFailure::Start, "The HTTP client could not start.");
+        throw HttpError(HttpFailure::Start, i18n::Tr("The HTTP client could not start."));
     CURL* c = curl.get();
     Body body;
     body.Limit = options.MaxBytes;

@@ -1,4 +1,5 @@
 #include "platform/shell/FolderModel.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/shell/DataFolders.h"
 
@@ -287,9 +288,10 @@ std::vector<FolderItem> ListFolder(const fs::path& folder, uint32_t types, std::
 fs::path CreateNewFolder(const fs::path& folder)
 {
     std::error_code error;
-    fs::path candidate = folder / "New Folder";
+    const std::string base = i18n::Tr("New Folder");
+    fs::path candidate = folder / base;
     for (int n = 2; fs::exists(candidate, error); ++n)
-        candidate = folder / ("New Folder(" + std::to_string(n) + ")");
+        candidate = folder / (base + "(" + std::to_string(n) + ")");
     if (!fs::create_directory(candidate, error))
         throw ShellError("Cannot create the folder " + candidate.string() + ": " + error.message());
     return candidate;

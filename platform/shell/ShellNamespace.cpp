@@ -1,4 +1,5 @@
 #include "platform/shell/ShellNamespace.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/shell/DataFolders.h"
 #include "platform/shell/Spawn.h"
@@ -88,17 +89,17 @@ fs::path DesktopFolder()
 
 FolderItem DesktopItem()
 {
-    return PlaceItem(Place::Desktop, {}, "Desktop");
+    return PlaceItem(Place::Desktop, {}, i18n::Tr("Desktop"));
 }
 
 FolderItem ComputerItem()
 {
-    return PlaceItem(Place::Computer, {}, "Computer");
+    return PlaceItem(Place::Computer, {}, i18n::Tr("Computer"));
 }
 
 std::vector<FolderItem> Drives()
 {
-    std::vector<FolderItem> drives{PlaceItem(Place::Drive, "/", "File System")};
+    std::vector<FolderItem> drives{PlaceItem(Place::Drive, "/", i18n::Tr("File System"))};
     for (const fs::path& point : MountPoints())
         drives.push_back(PlaceItem(Place::Drive, point, point.filename().string()));
     return drives;
@@ -108,9 +109,9 @@ FolderItem ItemAt(const fs::path& path)
 {
     const fs::path normal = Normal(path);
     if (normal == Normal(HomeFolder()))
-        return PlaceItem(Place::Home, normal, "Home");
+        return PlaceItem(Place::Home, normal, i18n::Tr("Home"));
     if (normal == "/")
-        return PlaceItem(Place::Drive, normal, "File System");
+        return PlaceItem(Place::Drive, normal, i18n::Tr("File System"));
     if (normal == DesktopFolder())
         return PlaceItem(Place::DesktopFolder, normal, normal.filename().string());
     // The mount table is read only for paths where a drive can be.

@@ -1,5 +1,6 @@
 // The message box: a small dialog form built from the standard controls.
 #include "platform/ui/Dialogs.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -33,13 +34,13 @@ std::vector<int> ButtonsFor(uint32_t flags)
 const char* MessageButtonCaption(int id)
 {
     switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "&Abort";
-    case IDRETRY: return "&Retry";
-    case IDIGNORE: return "&Ignore";
-    case IDYES: return "&Yes";
-    case IDNO: return "&No";
+    case IDOK: return i18n::Tr("OK");
+    case IDCANCEL: return i18n::Tr("Cancel");
+    case IDABORT: return i18n::Tr("&Abort");
+    case IDRETRY: return i18n::Tr("&Retry");
+    case IDIGNORE: return i18n::Tr("&Ignore");
+    case IDYES: return i18n::Tr("&Yes");
+    case IDNO: return i18n::Tr("&No");
     default: return "";
     }
 }
@@ -174,10 +175,10 @@ void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
 std::string DefaultMessageCaption(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Warning: return "Warning";
-    case MessageIcon::Error: return "Error";
-    case MessageIcon::Information: return "Information";
-    case MessageIcon::Question: return "Confirm";
+    case MessageIcon::Warning: return i18n::Tr("Warning");
+    case MessageIcon::Error: return i18n::Tr("Error");
+    case MessageIcon::Information: return i18n::Tr("Information");
+    case MessageIcon::Question: return i18n::Tr("Confirm");
     case MessageIcon::None: break;
     }
     return Application ? Application->Title() : std::string();

@@ -1,4 +1,5 @@
 #include "platform/ui/FileDialogs.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/shell/DataFolders.h"
 #include "platform/shell/FolderModel.h"
@@ -100,7 +101,7 @@ public:
         SetBorderIcons(biSystemMenu);
         SetPosition(TPosition::poScreenCenter);
         SetKeyPreview(true);
-        SetCaption(!dialog.Title().empty() ? dialog.Title() : save ? "Save" : "Open");
+        SetCaption(!dialog.Title().empty() ? dialog.Title() : (save ? i18n::Tr("Save") : i18n::Tr("Open")));
         Font()->SetName("Tahoma");
         Font()->SetHeight(-11);
         SetClientWidth(470);
@@ -112,10 +113,10 @@ public:
             auto* l = new TLabel(this);
             l->SetParent(this);
             l->SetBounds(x, y, 70, 13);
-            l->SetCaption(text);
+            l->SetCaption(i18n::Tr(text));
             return l;
         };
-        label("Folder", 8, 10);
+        label(i18n::TrNoop("Folder"), 8, 10);
         fFolderEdit = new TEdit(this);
         fFolderEdit->SetParent(this);
         fFolderEdit->SetBounds(57, 6, 270, 22);
@@ -138,10 +139,10 @@ public:
         fList->SetReadOnly(true);
         fList->SetAnchors(akLeft | akTop | akRight | akBottom);
         TListColumn* name = fList->Columns()->Add();
-        name->SetCaption("Name");
+        name->SetCaption(i18n::Tr("Name"));
         name->SetWidth(330);
         TListColumn* size = fList->Columns()->Add();
-        size->SetCaption("Size");
+        size->SetCaption(i18n::Tr("Size"));
         size->SetWidth(100);
         size->SetAlignment(TAlignment::taRightJustify);
         fList->SetMultiSelect(options & ofAllowMultiSelect);
@@ -163,12 +164,12 @@ public:
                 _Accept();
         };
 
-        label("File name", 8, 201);
+        label(i18n::TrNoop("File name"), 8, 201);
         fNameEdit = new TEdit(this);
         fNameEdit->SetParent(this);
         fNameEdit->SetBounds(80, 198, 300, 21);
         fNameEdit->SetAnchors(akLeft | akRight | akBottom);
-        label("File type", 8, 229);
+        label(i18n::TrNoop("File type"), 8, 229);
         fTypeBox = new TComboBox(this);
         fTypeBox->SetParent(this);
         fTypeBox->SetStyle(TComboBoxStyle::csDropDownList);
@@ -185,21 +186,21 @@ public:
         auto* ok = new TButton(this);
         ok->SetParent(this);
         ok->SetBounds(389, 200, 73, 23);
-        ok->SetCaption(save ? "Save" : "Open");
+        ok->SetCaption((save ? i18n::Tr("Save") : i18n::Tr("Open")));
         ok->SetDefault(true);
         ok->SetAnchors(akRight | akBottom);
         ok->OnClick = [this](TComponent*) { _Accept(); };
         auto* cancel = new TButton(this);
         cancel->SetParent(this);
         cancel->SetBounds(389, 224, 73, 23);
-        cancel->SetCaption("Cancel");
+        cancel->SetCaption(i18n::Tr("Cancel"));
         cancel->SetCancel(true);
         cancel->SetModalResult(mrCancel);
         cancel->SetAnchors(akRight | akBottom);
         fReadOnly = new TCheckBox(this);
         fReadOnly->SetParent(this);
         fReadOnly->SetBounds(81, 255, 90, 19);
-        fReadOnly->SetCaption("Read only");
+        fReadOnly->SetCaption(i18n::Tr("Read only"));
         fReadOnly->SetVisible(!(options & ofHideReadOnly));
         fReadOnly->SetChecked(options & ofReadOnly);
         fReadOnly->SetAnchors(akLeft | akBottom);
@@ -291,7 +292,7 @@ private:
             fs::path name = fs::path(n).is_absolute() ? fs::path(n) : fFolder / n;
             std::error_code ec;
             if ((fDialog.Options() & ofFileMustExist) && !fs::exists(name, ec)) {
-                MessageBox(name.string() + "\r\nFile not found", "Warning", MB_OK | MB_ICONWARNING);
+                MessageBox(name.string() + "\r\n" + i18n::Tr("File not found"), i18n::Tr("Warning"), MB_OK | MB_ICONWARNING);
                 return;
             }
             full.push_back(name.string());

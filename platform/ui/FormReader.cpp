@@ -1,6 +1,7 @@
 #include "platform/ui/FormReader.h"
 
 #include "platform/gfx/Utf8.h"
+#include "platform/i18n/Translate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/HexRun.h"
 
@@ -13,6 +14,11 @@
 #include <strings.h>
 
 namespace vorlin::ui {
+
+bool IsTranslatable(std::string_view property)
+{
+    return property == "Caption" || property == "Hint" || property == "Title" || property == "Filter";
+}
 
 namespace {
 
@@ -576,7 +582,7 @@ private:
             case PropKind::String:
                 if (v.Type != Value::Kind::String)
                     wrong("a string");
-                info.SetStr(object, v.Text);
+                info.SetStr(object, IsTranslatable(info.Name) ? i18n::Tr(v.Text) : v.Text);
                 break;
             case PropKind::Enum: {
                 if (v.Type != Value::Kind::Ident)

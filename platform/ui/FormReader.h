@@ -22,6 +22,12 @@
 
 namespace vorlin::ui {
 
+// The string properties whose texts are the user's to read (captions,
+// hints, dialog titles, file filters): the reader gives them in the user's
+// language, from the catalogue, as it reads them. scripts/i18n extracts the
+// same properties.
+bool IsTranslatable(std::string_view property);
+
 // Raised for a broken definition: the message names the line and what was expected.
 class FormReadError : public Exception {
 public:

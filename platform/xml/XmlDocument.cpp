@@ -1,4 +1,5 @@
 #include "platform/xml/XmlDocument.h"
+#include "platform/i18n/Translate.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -142,14 +143,14 @@ const LibXml& Xml()
         return true;
     });
     if (!loaded)
-        throw Error("XML files cannot be read: libxml2 could not be loaded.");
+        throw Error(i18n::Tr("XML files cannot be read: libxml2 could not be loaded."));
     return *loaded;
 }
 
 } // namespace
 
 ParseError::ParseError(std::string reason, int line, std::string source)
-    : Error(reason + "\nLine: " + std::to_string(line) + "\n" + source), fReason(std::move(reason)), fLine(line),
+    : Error(reason + "\n" + i18n::Format(i18n::Tr("Line: %d"), line) + "\n" + source), fReason(std::move(reason)), fLine(line),
       fSource(std::move(source))
 {
 }
@@ -299,7 +300,7 @@ Document Document::Parse(std::string_view bytes)
         if (doc)
             x.FreeDoc(doc);
         if (!first.Seen)
-            first.Message = "The document is not well-formed";
+            first.Message = i18n::Tr("The document is not well-formed");
         const int line = first.Line > 0 ? first.Line : 1;
         throw ParseError(first.Message, line, SourceLine(bytes, line));
     }
@@ -310,7 +311,7 @@ Document Document::Parse(std::string_view bytes)
         throw ParseError(e.Reason(), e.Line(), SourceLine(bytes, e.Line()));
     }
     if (!x.DocGetRootElement(doc))
-        throw ParseError("The document has no root element", 1, SourceLine(bytes, 1));
+        throw ParseError(i18n::Tr("The document has no root element"), 1, SourceLine(bytes, 1));
     return out;
 }
 
@@ -318,7 +319,7 @@ Document Document::Load(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw Error("Cannot read '" + file.string() + "': " + std::strerror(errno) + ".");
+        throw Error(i18n::Format(i18n::Tr("Cannot read '%s': %s."), file.string(), std::string(std::strerror(errno))));
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return Parse(bytes.str());

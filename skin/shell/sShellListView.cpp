@@ -1,4 +1,5 @@
 #include "skin/shell/sShellListView.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/win/Window.h"
 #include "skin/shell/sShellComboBox.h"
@@ -200,15 +201,15 @@ void TsShellListView::_MakeColumns()
     Columns()->ClearItems();
     auto add = [&](const char* title, TAlignment alignment, int chars) {
         TListColumn* column = Columns()->Add();
-        column->SetCaption(title);
+        column->SetCaption(i18n::Tr(title));
         column->SetAlignment(alignment);
         column->SetWidth(chars * x);
     };
-    add("Name", TAlignment::taLeftJustify, 25);
+    add(i18n::TrNoop("Name"), TAlignment::taLeftJustify, 25);
     if (!fFolder->PathName().empty()) {
-        add("Size", TAlignment::taRightJustify, 10);
-        add("Type", TAlignment::taLeftJustify, 10);
-        add("Modified", TAlignment::taLeftJustify, 14);
+        add(i18n::TrNoop("Size"), TAlignment::taRightJustify, 10);
+        add(i18n::TrNoop("Type"), TAlignment::taLeftJustify, 10);
+        add(i18n::TrNoop("Modified"), TAlignment::taLeftJustify, 14);
     }
     ColumnsChanged();
 }

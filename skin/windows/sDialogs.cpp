@@ -1,4 +1,5 @@
 #include "skin/windows/sDialogs.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/shell/DataFolders.h"
 #include "platform/ui/FormReader.h"
@@ -171,8 +172,8 @@ TsOpenDialogForm::TsOpenDialogForm(TComponent* owner, TOpenDialog& dialog, bool 
     PopupMenu1 = Part<TPopupMenu>(*this, "PopupMenu1");
 
     const uint32_t options = dialog.Options();
-    SetCaption(!dialog.Title().empty() ? dialog.Title() : save ? "Save" : "Open");
-    sButton1->SetCaption(save ? "Save" : "Open");
+    SetCaption(!dialog.Title().empty() ? dialog.Title() : save ? i18n::Tr("Save") : i18n::Tr("Open"));
+    sButton1->SetCaption(save ? i18n::Tr("Save") : i18n::Tr("Open"));
     BtnHelp->SetVisible(options & ofShowHelp);
     CheckBoxReadOnly->SetVisible(!(options & ofHideReadOnly));
     CheckBoxReadOnly->SetChecked(!(options & ofHideReadOnly) && (options & ofReadOnly));

@@ -1,4 +1,5 @@
 #include "skin/windows/sMessageForm.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/win/Window.h"
 #include "skin/controls/sBitBtn.h"
@@ -19,16 +20,17 @@ namespace {
 struct ButtonKind {
     TMsgDlgBtn Bit;
     const char* Name;
-    const char* Caption;
+    const char* Caption; // in the catalogue's source language
     TModalResult Result;
 };
 
 constexpr std::array<ButtonKind, 11> kButtons = {{
-    {mbYes, "Yes", "&Yes", mrYes}, {mbNo, "No", "&No", mrNo}, {mbOK, "OK", "OK", mrOk},
-    {mbCancel, "Cancel", "Cancel", mrCancel}, {mbAbort, "Abort", "&Abort", mrAbort},
-    {mbRetry, "Retry", "&Retry", mrRetry}, {mbIgnore, "Ignore", "&Ignore", mrIgnore}, {mbAll, "All", "&All", mrAll},
-    {mbNoToAll, "NoToAll", "N&o to All", mrNoToAll}, {mbYesToAll, "YesToAll", "Yes to &All", mrYesToAll},
-    {mbHelp, "Help", "&Help", mrNone},
+    {mbYes, "Yes", i18n::TrNoop("&Yes"), mrYes}, {mbNo, "No", i18n::TrNoop("&No"), mrNo},
+    {mbOK, "OK", i18n::TrNoop("OK"), mrOk}, {mbCancel, "Cancel", i18n::TrNoop("Cancel"), mrCancel},
+    {mbAbort, "Abort", i18n::TrNoop("&Abort"), mrAbort}, {mbRetry, "Retry", i18n::TrNoop("&Retry"), mrRetry},
+    {mbIgnore, "Ignore", i18n::TrNoop("&Ignore"), mrIgnore}, {mbAll, "All", i18n::TrNoop("&All"), mrAll},
+    {mbNoToAll, "NoToAll", i18n::TrNoop("N&o to All"), mrNoToAll},
+    {mbYesToAll, "YesToAll", i18n::TrNoop("Yes to &All"), mrYesToAll}, {mbHelp, "Help", i18n::TrNoop("&Help"), mrNone},
 }};
 
 MessageIcon IconFor(TMsgDlgType type)
@@ -68,7 +70,7 @@ int32_t CaptionWidth(const ButtonKind& kind, const gfx::FontDescription& font)
         gfx::DeviceContext measure;
         measure.SetFont(font);
         gfx::Rect r{0, 0, 0, 0};
-        measure.DrawText(kind.Caption, r, gfx::DT_CALCRECT | gfx::DT_SINGLELINE);
+        measure.DrawText(i18n::Tr(kind.Caption), r, gfx::DT_CALCRECT | gfx::DT_SINGLELINE);
         widths[i] = r.Width();
     }
     return widths[i];
@@ -185,7 +187,7 @@ TsMessageForm* CreateMessageDialog(const std::string& caption, const std::string
         button->SetName(kind->Name);
         button->SetParent(form);
         button->SetBounds(x, top, buttonWidth, buttonHeight);
-        button->SetCaption(kind->Caption);
+        button->SetCaption(i18n::Tr(kind->Caption));
         button->SetModalResult(kind->Result);
         button->SetDefault(kind == defaultButton);
         button->SetCancel(kind == cancelButton);

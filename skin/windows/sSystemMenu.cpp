@@ -1,4 +1,5 @@
 #include "skin/windows/sSystemMenu.h"
+#include "platform/i18n/Translate.h"
 
 #include "skin/windows/sSkinProvider.h"
 
@@ -14,16 +15,16 @@ const ui::ClassInfo& TsSystemMenu::StaticClass()
 
 TsSystemMenu::TsSystemMenu(TsSkinProvider* provider) : ui::TPopupMenu(nullptr), fProvider(provider)
 {
-    ItemRestore = _Item("Restore", "ItemRestore", [this] {
+    ItemRestore = _Item(i18n::Tr("Restore"), "ItemRestore", [this] {
         _SysCommand(win::SC_RESTORE);
         UpdateItems();
     });
-    ItemMove = _Item("Move", "ItemMove", [this] { _SysCommand(win::SC_MOVE); });
-    ItemSize = _Item("Size", "ItemSize", [this] { _SysCommand(win::SC_SIZE); });
-    ItemMinimize = _Item("Minimize", "ItemMinimize", [this] { _Minimize(); });
-    ItemMaximize = _Item("Maximize", "ItemMaximize", [this] { _Maximize(); });
+    ItemMove = _Item(i18n::Tr("Move"), "ItemMove", [this] { _SysCommand(win::SC_MOVE); });
+    ItemSize = _Item(i18n::Tr("Size"), "ItemSize", [this] { _SysCommand(win::SC_SIZE); });
+    ItemMinimize = _Item(i18n::Tr("Minimize"), "ItemMinimize", [this] { _Minimize(); });
+    ItemMaximize = _Item(i18n::Tr("Maximize"), "ItemMaximize", [this] { _Maximize(); });
     _Item("-", "", nullptr);
-    ItemClose = _Item("Close", "ItemClose", [this] { _SysCommand(win::SC_CLOSE); });
+    ItemClose = _Item(i18n::Tr("Close"), "ItemClose", [this] { _SysCommand(win::SC_CLOSE); });
     ItemClose->SetShortCut("Alt+F4");
 }
 
@@ -95,7 +96,7 @@ void TsSystemMenu::MakeSkinItems(const std::vector<std::string>& names, const st
     if (names.empty())
         return;
     SkinSelectItem = new ui::TMenuItem(this);
-    SkinSelectItem->SetCaption("Available skins");
+    SkinSelectItem->SetCaption(i18n::Tr("Available skins"));
     SkinSelectItem->SetName("SkinSelectItem");
     fSkinSeparator = new ui::TMenuItem(this);
     fSkinSeparator->SetCaption("-");

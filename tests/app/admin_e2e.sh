@@ -27,7 +27,7 @@ search_and_pick() { # prefix: searches, then picks the first receiver listed
   sleep 1
   at 76 104
 }
-# Group "Операции с записями" lies at 576, 288; its buttons at y 232.
+# Group "Record operations" lies at 576, 288; its buttons at y 232.
 name_field() { at 684 338; }
 code_field() { at 684 402; }
 button() { at $((576 + $1 + 24)) $((288 + 232 + 12)); }
@@ -49,7 +49,7 @@ code_field
 xdotool type --delay 20 "E2E code"
 button 8
 
-# "Создать обновление" writes the journal through the (skinned) save dialog. A click
+# "Create update" writes the journal through the (skinned) save dialog. A click
 # that a loaded machine lost is given once more before giving up.
 open_with() { # x y title-test...
   local x=$1 y=$2; shift 2
@@ -59,9 +59,9 @@ open_with() { # x y title-test...
   at "$x" "$y"
   "$@" >/dev/null
 }
-open_with $((576 + 8 + 60)) $((8 + 232 + 16)) wait_for_title 'Сохранить обновление' || fail "the save dialog did not appear"
+open_with $((576 + 8 + 60)) $((8 + 232 + 16)) wait_for_title 'Save update' || fail "the save dialog did not appear"
 sleep 0.3
-dialog_in_skin "$(wait_for_title 'Сохранить обновление')" "$band"
+dialog_in_skin "$(wait_for_title 'Save update')" "$band"
 xdotool type --delay 10 "$work/e2e"
 xdotool key Return
 for _ in $(seq 50); do [ -s "$work/e2e.dbu" ] && break; sleep 0.1; done

@@ -20,7 +20,9 @@ for f in usr/bin/vorlin usr/bin/vorlinctl usr/share/applications/vorlin.desktop 
          usr/share/icons/hicolor/scalable/apps/vorlin.svg usr/share/icons/hicolor/16x16/apps/vorlin.png \
          usr/share/icons/hicolor/128x128/apps/vorlin.png usr/share/man/man1/vorlin.1.gz \
          usr/share/man/man1/vorlinctl.1.gz usr/share/vorlin/sample.mdb usr/share/vorlin/skins/Daylight/Options.dat \
-         usr/share/vorlin/skins/Contrast/Options.dat usr/share/doc/vorlin/copyright usr/share/doc/vorlin/changelog.gz; do
+         usr/share/vorlin/skins/Contrast/Options.dat usr/share/doc/vorlin/copyright usr/share/doc/vorlin/changelog.gz \
+         usr/share/locale/en/LC_MESSAGES/vorlin.mo usr/share/locale/ru/LC_MESSAGES/vorlin.mo \
+         usr/share/man/ru/man1/vorlin.1.gz; do
   [ -e "$root/$f" ] || fail "the package has no /$f"
 done
 file "$root/usr/bin/vorlin" | grep -q ", stripped" || fail "vorlin is not stripped"
@@ -31,6 +33,8 @@ apt-get install -s "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log" >&2; fa
 
 ctl=$root/usr/bin/vorlinctl
 "$ctl" --help | grep -q "^usage: vorlinctl" || fail "vorlinctl --help"
+# The installed catalogues are found from the program's place.
+LANG=ru_RU.UTF-8 "$ctl" --help | grep -q "^использование: vorlinctl" || fail "vorlinctl --help in Russian"
 
 # A new user: nothing in the home folder; the data folders are the package's.
 export HOME=$work/home XDG_DATA_DIRS=$root/usr/share
