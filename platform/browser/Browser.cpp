@@ -1,4 +1,5 @@
 #include "platform/browser/Browser.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/shell/Spawn.h"
 
@@ -78,7 +79,7 @@ void Open(const std::string& address)
             return;
         failures += (failures.empty() ? "" : "; ") + failure;
     }
-    throw Error("The browser could not be started (" + failures + ").");
+    throw Error(i18n::Format(i18n::Tr("The browser could not be started (%s)."), failures));
 }
 
 } // namespace vorlin::browser

@@ -1,6 +1,7 @@
 // The real display through SDL2: one borderless SDL window per top-level
 // window, presented from plain software frame buffers.
 #include "platform/display/Display.h"
+#include "platform/i18n/Translate.h"
 
 #include <SDL.h>
 
@@ -136,15 +137,17 @@ public:
             return value && *value;
         };
         if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER"))
-            throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
-                                     "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
+            throw std::runtime_error(
+                i18n::Tr("No display is available. Vorlin needs a graphical desktop: start it from an X11 or Wayland "
+                    "session (DISPLAY or WAYLAND_DISPLAY must be set)."));
         // Our X error handler goes in before SDL's, so that SDL falls back to
         // it and gives it back at SDL_Quit, when its own second connection
         // (for wake-ups) is closed and may still report an error.
         InstallX11ErrorHandler();
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
-            throw std::runtime_error(std::string("No display is available (") + SDL_GetError()
-                                     + "). Vorlin needs a graphical desktop: start it from an X11 or Wayland session.");
+            throw std::runtime_error(i18n::Format(i18n::Tr("No display is available (%s). Vorlin needs a graphical desktop: start it "
+                                                "from an X11 or Wayland session."),
+                                              std::string(SDL_GetError())));
         // Without a desktop SDL falls back to drivers that show nothing;
         // take those only when asked for by name.
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -152,8 +155,9 @@ public:
         if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "evdev"))
             && !(wanted && !std::strcmp(wanted, driver))) {
             SDL_Quit();
-            throw std::runtime_error("No display is available. Vorlin needs a graphical desktop: start it from an X11 "
-                                     "or Wayland session (DISPLAY or WAYLAND_DISPLAY must be set).");
+            throw std::runtime_error(
+                i18n::Tr("No display is available. Vorlin needs a graphical desktop: start it from an X11 or Wayland "
+                    "session (DISPLAY or WAYLAND_DISPLAY must be set)."));
         }
         SDL_StartTextInput();
     }

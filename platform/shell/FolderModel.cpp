@@ -245,12 +245,12 @@ std::vector<FolderItem> ListFolder(const fs::path& folder, uint32_t types, std::
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error)
-        throw ShellError("Cannot read the folder " + folder.string() + ": " + error.message());
+        throw ShellError(i18n::Format(i18n::Tr("Cannot read the folder %s: %s"), folder.string(), error.message()));
     const bool writable = ::access(folder.c_str(), W_OK) == 0;
     std::vector<FolderItem> items;
     for (; it != fs::directory_iterator(); it.increment(error)) {
         if (error)
-            throw ShellError("Cannot read the folder " + folder.string() + ": " + error.message());
+            throw ShellError(i18n::Format(i18n::Tr("Cannot read the folder %s: %s"), folder.string(), error.message()));
         FolderItem item;
         item.Path = it->path();
         item.Name = item.Path.filename().string();
@@ -293,7 +293,7 @@ fs::path CreateNewFolder(const fs::path& folder)
     for (int n = 2; fs::exists(candidate, error); ++n)
         candidate = folder / (base + "(" + std::to_string(n) + ")");
     if (!fs::create_directory(candidate, error))
-        throw ShellError("Cannot create the folder " + candidate.string() + ": " + error.message());
+        throw ShellError(i18n::Format(i18n::Tr("Cannot create the folder %s: %s"), candidate.string(), error.message()));
     return candidate;
 }
 
@@ -304,10 +304,10 @@ fs::path RenameItem(const fs::path& item, const std::string& newName)
     // A name is one name: no separators, no climbing, nothing overwritten.
     if (newName.empty() || newName.find('/') != std::string::npos || newName == "." || newName == ".."
         || fs::exists(target, error))
-        throw ShellError("Rename to " + newName + " failed");
+        throw ShellError(i18n::Format(i18n::Tr("Rename to %s failed"), newName));
     fs::rename(item, target, error);
     if (error)
-        throw ShellError("Rename to " + newName + " failed");
+        throw ShellError(i18n::Format(i18n::Tr("Rename to %s failed"), newName));
     return target;
 }
 

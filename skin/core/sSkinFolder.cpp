@@ -1,4 +1,5 @@
 #include "skin/core/sSkinFolder.h"
+#include "platform/i18n/Translate.h"
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
@@ -340,7 +341,7 @@ IniSections ReadOptions(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw std::runtime_error("Cannot read '" + file.string() + "'.");
+        throw std::runtime_error(i18n::Format(i18n::Tr("Cannot read '%s'."), file.string()));
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);

@@ -1,4 +1,5 @@
 #include "skin/shell/sShellComboBox.h"
+#include "platform/i18n/Translate.h"
 
 #include "skin/shell/sFilterComboBox.h"
 #include "skin/shell/sShellImages.h"
@@ -223,7 +224,7 @@ void TsShellComboBox::SetPath(const std::string& path)
     std::error_code error;
     shell::fs::path folder = path == "." ? shell::fs::current_path(error) : shell::fs::absolute(path, error);
     if (error || path.empty() || !shell::fs::is_directory(folder, error))
-        throw Exception("Error setting path: \"" + path + "\"");
+        throw Exception(i18n::Format(i18n::Tr("Error setting path: \"%s\""), path));
     const shell::FolderItem item = shell::ItemAt(folder);
     SelectFolder(item);
     if (fListView && !fListView->fBusy) {

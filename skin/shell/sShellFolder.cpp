@@ -1,4 +1,5 @@
 #include "skin/shell/sShellFolder.h"
+#include "platform/i18n/Translate.h"
 
 #include "skin/shell/sShellImages.h"
 
@@ -44,7 +45,7 @@ std::string TcvShellFolder::DisplayName(shell::ShowExtension show) const
 void TcvShellFolder::Rename(const std::string& newName)
 {
     if (!fItem.CanRename || fItem.Where != shell::Place::None)
-        throw shell::ShellError("Rename to " + newName + " failed");
+        throw shell::ShellError(i18n::Format(i18n::Tr("Rename to %s failed"), newName));
     fItem.Path = shell::RenameItem(fItem.Path, newName);
     fItem.Name = fItem.Path.filename().string();
     fItem.Hidden = !fItem.Name.empty() && fItem.Name.front() == '.';

@@ -318,7 +318,7 @@ void TsShellListView::_StartWatching()
 void TsShellListView::CreateNewFolder()
 {
     if (fFolder->PathName().empty())
-        throw Exception("A new folder cannot be made here");
+        throw Exception(i18n::Tr("A new folder cannot be made here"));
     const bool watching = fAutoRefresh;
     fAutoRefresh = false;
     fNotifier.reset();
@@ -378,7 +378,7 @@ void TsShellListView::OpenItem(int index)
     if (object->IsFolder(ArchivesAsFolders))
         SetPathFromItem(object->Item());
     else if (!shell::OpenWithDefault(object->PathName()))
-        throw Exception("The file " + object->PathName().string() + " could not be opened");
+        throw Exception(i18n::Format(i18n::Tr("The file %s could not be opened"), object->PathName().string()));
 }
 
 bool TsShellListView::HandleKey(uint32_t key, uint32_t shift)
