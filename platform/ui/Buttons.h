@@ -52,6 +52,8 @@ public:
     explicit TSpeedButton(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
+    AccessibleStates States() const override;
 
     int32_t GroupIndex() const { return fGroupIndex; }
     void SetGroupIndex(int32_t g) { fGroupIndex = g; }
@@ -97,6 +99,7 @@ public:
     explicit TImage(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
 
     TPicture* Picture() const { return fPicture.get(); }
     bool Stretch() const { return fStretch; }

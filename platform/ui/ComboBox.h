@@ -24,6 +24,7 @@ public:
     ~TCustomComboBox() override;
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
 
     TComboBoxStyle Style() const { return fStyle; }
     void SetStyle(TComboBoxStyle s);

@@ -3,6 +3,7 @@
 // have none and are painted by their parent.
 #pragma once
 
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Graphics.h"
 #include "platform/win/Window.h"
@@ -139,6 +140,18 @@ public:
     // The form this control is on (itself for a form).
     class TCustomForm* GetParentForm() const;
 
+    // For assistive technology (Accessible.h): what the control is, what
+    // it is called and what it is doing. The name is, in order: the one a
+    // form definition gives (AccessibleName), the caption of a control
+    // whose caption names it, a label whose FocusControl it is, the short
+    // part of its hint, the caption of a group box it stands alone in.
+    virtual AccessibleRole Role() const;
+    virtual std::string AccessibleName() const;
+    virtual std::string AccessibleDescription() const;
+    virtual AccessibleStates States() const;
+    const std::string& AccessibleNameSetting() const { return fAccessibleName; }
+    void SetAccessibleName(const std::string& name) { fAccessibleName = name; }
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -186,6 +199,7 @@ private:
     bool fAnchorsValid = false;
     std::string fText;
     std::string fHint;
+    std::string fAccessibleName;
     bool fMouseInside = false;
     bool fPressed = false;
 };

@@ -23,6 +23,8 @@ public:
     ~TCustomEdit() override;
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
+    AccessibleStates States() const override;
 
     void SetText(const std::string& text) override;
     int32_t MaxLength() const { return fMaxLength; }

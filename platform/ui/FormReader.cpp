@@ -17,7 +17,8 @@ namespace vorlin::ui {
 
 bool IsTranslatable(std::string_view property)
 {
-    return property == "Caption" || property == "Hint" || property == "Title" || property == "Filter";
+    return property == "Caption" || property == "Hint" || property == "Title" || property == "Filter"
+           || property == "AccessibleName";
 }
 
 namespace {

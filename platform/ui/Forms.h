@@ -52,6 +52,8 @@ public:
     ~TCustomForm() override;
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
+    AccessibleStates States() const override;
 
     TBorderStyle BorderStyle() const { return fBorderStyle; }
     void SetBorderStyle(TBorderStyle s);

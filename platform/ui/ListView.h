@@ -102,6 +102,7 @@ public:
     ~TCustomListView() override;
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
 
     TListColumns* Columns() const { return fColumns.get(); }
     TListItems& Items() { return fItems; }

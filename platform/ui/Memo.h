@@ -13,6 +13,7 @@ public:
     explicit TCustomMemo(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleStates States() const override;
 
     // The lines; Text joins them with CR LF.
     TStrings* Lines() const { return fLines.get(); }

@@ -18,6 +18,7 @@ public:
     explicit TLabel(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
 
     TAlignment Alignment() const { return fAlignment; }
     void SetAlignment(TAlignment a);
@@ -60,6 +61,7 @@ public:
     explicit TGroupBox(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
     void WndProc(TMessage& message) override;
 
 protected:
@@ -71,6 +73,8 @@ public:
     explicit TButton(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
+    AccessibleStates States() const override;
 
     bool Default() const { return fDefault; }
     void SetDefault(bool v);
@@ -98,6 +102,8 @@ public:
     explicit TCheckBox(TComponent* owner);
     static const ClassInfo& StaticClass();
     const ClassInfo& Class() const override { return StaticClass(); }
+    AccessibleRole Role() const override;
+    AccessibleStates States() const override;
 
     TCheckBoxState State() const { return fState; }
     void SetState(TCheckBoxState s);

@@ -48,7 +48,12 @@ MessageIcon IconFor(TMsgDlgType type)
 // The icon, a graphic control over the form's skinned background.
 class TMessageImage : public TGraphicControl {
 public:
-    TMessageImage(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon) { SetBounds(0, 0, 32, 32); }
+    TMessageImage(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon)
+    {
+        SetBounds(0, 0, 32, 32);
+        SetAccessibleName(DefaultMessageCaption(icon)); // "Warning", "Question"...
+    }
+    ui::AccessibleRole Role() const override { return ui::AccessibleRole::Image; }
 
 protected:
     void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}); }

@@ -25,6 +25,8 @@ public:
     explicit TsMessageForm(ui::TComponent* owner) : ui::TForm(owner) {}
     static const ui::ClassInfo& StaticClass();
     const ui::ClassInfo& Class() const override { return StaticClass(); }
+    // A message box is an alert, named by its caption; its text is its label's.
+    ui::AccessibleRole Role() const override { return ui::AccessibleRole::Alert; }
     int32_t HelpContext = 0;
 };
 

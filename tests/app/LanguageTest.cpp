@@ -80,6 +80,8 @@ std::vector<Shown_> TextsOf(const ui::TComponent& root)
         all.push_back(c);
     for (const ui::TComponent* c : all) {
         const auto* control = dynamic_cast<const ui::TControl*>(c);
+        if (control && !control->AccessibleNameSetting().empty())
+            texts.push_back({c->Name() + " accessible name", control->AccessibleNameSetting(), 0, 0});
         if (!control || dynamic_cast<const ui::TCustomEdit*>(c) || control->Caption().empty()) {
             if (const auto* list = dynamic_cast<const ui::TCustomListView*>(c))
                 for (int i = 0; i < list->Columns()->Count(); ++i) {
