@@ -433,6 +433,7 @@ void TCustomListView::ItemsChanged()
         fChangedWhileUpdating = true;
         return;
     }
+    ++fItemsStamp;
     int count = ItemCount();
     if (fSelected >= count)
         fSelected = -1;

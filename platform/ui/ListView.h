@@ -161,6 +161,9 @@ public:
     void WndProc(TMessage& message) override;
     // The items changed: show it (once per update block).
     void ItemsChanged();
+    // Counts the changes of the items that were shown: a reader of the list
+    // (assistive technology) sees from it that the rows changed.
+    uint64_t ItemsStamp() const { return fItemsStamp; }
     void ColumnsChanged();
 
 protected:
@@ -219,6 +222,7 @@ private:
     int32_t fScrollX = 0;
     int fUpdating = 0;
     bool fChangedWhileUpdating = false;
+    uint64_t fItemsStamp = 0;
     bool fUpdatePosted = false;
     HWND fHeader;
     TImageList* fLargeImages = nullptr;

@@ -1,0 +1,94 @@
+// What assistive technology sees of the program, taken on the interface
+// thread as a snapshot: the application, its shown windows and their
+// controls, each with a role, a name, a description, states and screen
+// extents; tables (the list views) carry their rows and columns as counts,
+// not as objects, so that a list of 100,000 receivers costs one node.
+// Comparing two snapshots gives the events a screen reader needs, each
+// once: focus, names, states, a table's rows, text, windows shown and gone.
+// The transport (the accessibility bus) only reads snapshots and events.
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Accessible.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vorlin::ui {
+class TControl;
+} // namespace vorlin::ui
+
+namespace vorlin::a11y {
+
+// An object's number, stable for its life; 1 is the application.
+using NodeId = uint32_t;
+inline constexpr NodeId kApplicationId = 1;
+
+struct Node {
+    NodeId Id = 0;
+    NodeId Parent = 0; // 0 for the application
+    std::vector<NodeId> Children;
+    ui::AccessibleRole Role = ui::AccessibleRole::Unknown;
+    std::string Name, Description;
+    ui::AccessibleStates States;
+    gfx::Rect Extents; // on the screen
+    std::string Text;  // what an edit or memo holds
+    int32_t Rows = 0, Columns = 0; // a table's
+    int32_t SelectedRow = -1;      // a table's first selected row
+    uint64_t RowsStamp = 0;        // changes with every refill of a table
+};
+
+struct Snapshot {
+    std::map<NodeId, Node> Nodes;
+    NodeId Focused = 0;
+    const Node* Find(NodeId id) const
+    {
+        const auto it = Nodes.find(id);
+        return it == Nodes.end() ? nullptr : &it->second;
+    }
+    // The first node of that name (a test's and a client's way in).
+    const Node* Named(const std::string& name) const;
+};
+
+// Numbers for controls, kept while they live: a control that is freed and
+// another made at its address get different numbers.
+class NodeIds {
+public:
+    NodeId Of(const ui::TControl* control);
+    // Forgets the controls a snapshot no longer has.
+    void KeepOnly(const Snapshot& snapshot);
+
+private:
+    std::unordered_map<const ui::TControl*, NodeId> fIds;
+    NodeId fNext = kApplicationId + 1;
+};
+
+// The snapshot of the program's shown windows, on the interface thread.
+// The application is named `applicationName`; a window the desktop shows
+// under a title of its own (the main window's) is named by that title.
+Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids);
+
+enum class EventKind {
+    Focus,           // the node has the focus now
+    NameChanged,     // the node's name changed (the code display)
+    StateChanged,    // a state of the node other than focus changed
+    TextChanged,     // an edit's text changed
+    RowsChanged,     // a table was refilled (once, whatever the rows)
+    SelectionChanged, // a table's selected row changed
+    ChildAdded,      // the node appeared under its parent (a window shown)
+    ChildRemoved,    // the node went (a window closed)
+};
+
+struct Event {
+    EventKind Kind;
+    NodeId Node;
+    friend bool operator==(const Event&, const Event&) = default;
+};
+
+// What changed from one snapshot to the next, each change once.
+std::vector<Event> Differences(const Snapshot& before, const Snapshot& after);
+
+} // namespace vorlin::a11y

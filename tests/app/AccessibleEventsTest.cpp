@@ -1,0 +1,121 @@
+// The accessible tree of the running main window and the events taken from
+// two snapshots: each change is told once (a refill of the list is one
+// event, not one per row), nothing is told when nothing changed, and a live
+// skin switch changes no accessible object.
+#include "platform/a11y/Tree.h"
+#include "skin/core/sSkinManager.h"
+#include "tests/app/MainWindowFixture.h"
+
+#include <cstdlib>
+
+namespace vorlin::app::testing {
+namespace {
+
+using a11y::Event;
+using a11y::EventKind;
+
+class AccessibleEventsTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        std::vector<Receiver> receivers;
+        for (int i = 0; i < 300; ++i)
+            receivers.push_back({"Alpha " + std::to_string(i), "Menu: " + std::to_string(i)});
+        receivers.push_back({"Beta", "Menu: 7"});
+        MakeBase(receivers);
+        ShowMain({"/admin"});
+        last = Take();
+    }
+    a11y::Snapshot Take() { return a11y::TakeSnapshot("Vorlin", ids); }
+    a11y::NodeId Id(const ui::TControl* control) { return ids.Of(control); }
+    // The events since the last snapshot.
+    std::vector<Event> Since()
+    {
+        App->ProcessMessages();
+        a11y::Snapshot now = Take();
+        std::vector<Event> events = a11y::Differences(last, now);
+        last = std::move(now);
+        return events;
+    }
+
+    a11y::NodeIds ids;
+    a11y::Snapshot last;
+};
+
+TEST_F(AccessibleEventsTest, TheTreeHoldsTheApplicationItsWindowAndNamedControls)
+{
+    const a11y::Node* application = last.Find(a11y::kApplicationId);
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(application->Role, ui::AccessibleRole::Application);
+    EXPECT_EQ(application->Name, "Vorlin");
+    ASSERT_EQ(application->Children.size(), 1u);
+    const a11y::Node* window = last.Find(application->Children[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Role, ui::AccessibleRole::Frame);
+    EXPECT_FALSE(window->Name.empty());
+    ASSERT_NE(last.Named("Search"), nullptr);
+    const a11y::Node* search = last.Find(Id(form->edtName));
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->Role, ui::AccessibleRole::Text);
+    EXPECT_EQ(search->Name, "Search");
+    const a11y::Node* list = last.Find(Id(form->lvRecievers));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Role, ui::AccessibleRole::Table);
+    EXPECT_EQ(list->Rows, 301);
+    EXPECT_EQ(list->Columns, 2);
+    // Extents are on the screen: the list lies inside its window.
+    EXPECT_TRUE(window->Extents.Contains(list->Extents.TopLeft()));
+    // The parent links run up to the application.
+    EXPECT_EQ(last.Find(list->Parent)->Parent, window->Id);
+}
+
+TEST_F(AccessibleEventsTest, EachChangeIsToldOnce)
+{
+    EXPECT_EQ(Since(), std::vector<Event>{}) << "nothing changed";
+    form->lvRecievers->SetFocus();
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::Focus, Id(form->lvRecievers)}}));
+    form->edtName->SetFocus();
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::Focus, Id(form->edtName)}}));
+    // A keystroke: the text, and one refill of the list whatever its rows.
+    Search("B");
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::TextChanged, Id(form->edtName)},
+                                           {EventKind::RowsChanged, Id(form->lvRecievers)}}));
+    EXPECT_EQ(last.Find(Id(form->lvRecievers))->Rows, 1);
+    // Back to every row: one event for 301 rows.
+    Search("");
+    const std::vector<Event> refill = Since();
+    EXPECT_EQ(std::count(refill.begin(), refill.end(), Event{EventKind::RowsChanged, Id(form->lvRecievers)}), 1);
+    EXPECT_EQ(refill.size(), 2u);
+    // Picking a row: the selection, the code display's name, the administration fields.
+    Search("Beta");
+    Since();
+    Pick("Beta");
+    const std::vector<Event> picked = Since();
+    for (const Event& expected : {Event{EventKind::SelectionChanged, Id(form->lvRecievers)},
+                                  Event{EventKind::NameChanged, Id(form->lblCodes)},
+                                  Event{EventKind::TextChanged, Id(form->edtAdminName)}})
+        EXPECT_EQ(std::count(picked.begin(), picked.end(), expected), 1) << int(expected.Kind);
+    EXPECT_EQ(last.Find(Id(form->lblCodes))->Name, "Menu: 7");
+    // Disabling a button is a state change, told once.
+    form->MUpdate->SetEnabled(false);
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::StateChanged, Id(form->MUpdate)}}));
+}
+
+TEST_F(AccessibleEventsTest, ALiveSkinSwitchChangesNoAccessibleObject)
+{
+    ::setenv("VORLIN_SKIN_DIR", VORLIN_SKINS, 1);
+    auto* manager = dynamic_cast<skin::TsSkinManager*>(form->FindComponent("sSkinManager1"));
+    ASSERT_NE(manager, nullptr);
+    const a11y::Snapshot before = last;
+    for (const char* name : {"Contrast", "Daylight"}) {
+        manager->SetSkinName(name);
+        ASSERT_EQ(manager->SkinName(), name);
+        EXPECT_EQ(Since(), std::vector<Event>{}) << name;
+    }
+    EXPECT_EQ(last.Nodes.size(), before.Nodes.size());
+    ::unsetenv("VORLIN_SKIN_DIR");
+}
+
+} // namespace
+} // namespace vorlin::app::testing
