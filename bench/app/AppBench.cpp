@@ -5,6 +5,7 @@
 // Access base: writing the rows read (all of ours) and reading the small Jet
 // file of the tests (the rest is the library's).
 #include "GeneratedBase.h"
+#include "platform/a11y/Tree.h"
 #include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "app/uMain.h"
@@ -136,6 +137,23 @@ void BM_LiveSkinSwitch(benchmark::State& state)
         state.SkipWithError("the skin did not switch");
 }
 BENCHMARK(BM_LiveSkinSwitch)->Unit(benchmark::kMillisecond);
+
+// The accessible tree of the main window at the administration width over
+// 100,000 receivers, taken as a client reading it would have it, and the
+// events of one keystroke found from two snapshots.
+void BM_AccessibleSnapshot(benchmark::State& state)
+{
+    Session s({"vorlin", "/admin"});
+    a11y::NodeIds ids;
+    size_t nodes = 0;
+    for (auto _ : state) {
+        const a11y::Snapshot snapshot = a11y::TakeSnapshot("Vorlin", ids);
+        nodes = snapshot.Nodes.size();
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_AccessibleSnapshot)->Unit(benchmark::kMicrosecond);
 
 // SQLite alone: the same statement stepped through, ids and names read.
 void BM_SearchQueryOnly(benchmark::State& state)

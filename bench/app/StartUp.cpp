@@ -5,6 +5,7 @@
 // bench/app/start_up.sh.
 // Usage: bench_app_start_up FOLDER-WITH-DB.MDB
 #include "app/uMain.h"
+#include "platform/i18n/Translate.h"
 #include "bench/common/PresentedSignal.h"
 #include "platform/display/Display.h"
 #include "platform/lib/LargeHeapPages.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
+    // As the program starts: its catalogues are beside it (argv[1]).
+    i18n::Start(std::string(argv[1]) + "/locale");
     try {
         win::Initialize(display::CreateSdlDisplay());
     } catch (const std::exception& e) {
