@@ -217,12 +217,28 @@ TsOpenDialogForm::TsOpenDialogForm(TComponent* owner, TOpenDialog& dialog, bool 
     sButton2->OnClick = [this](TComponent*) { CancelClick(); };
     // There is no help viewer here to hand the context to.
     BtnHelp->OnClick = nullptr;
-    // Ctrl+H shows and hides the names that begin with a dot, as other
-    // file choosers of the desktop do; its backspace character goes nowhere.
+    // The tool buttons take no focus; their work has keys, as in other
+    // file choosers of the desktop: Alt+Left back, Alt+Up up one level,
+    // Ctrl+Shift+N a new folder, Ctrl+1 to Ctrl+4 the view styles of the
+    // menu. Ctrl+H shows and hides the names that begin with a dot; its
+    // backspace character goes nowhere.
     OnKeyDown = [this](TComponent*, uint32_t& key, uint32_t shift) {
-        if (key == 'H' && (shift & (ssCtrl | ssAlt | ssShift)) == ssCtrl) {
+        const uint32_t mods = shift & (ssCtrl | ssAlt | ssShift);
+        if (key == 'H' && mods == ssCtrl) {
             ToggleHidden();
             fSwallowBackspace = true;
+            key = 0;
+        } else if (key == win::VK_LEFT && mods == ssAlt) {
+            GoBack();
+            key = 0;
+        } else if (key == win::VK_UP && mods == ssAlt) {
+            GoUp();
+            key = 0;
+        } else if (key == 'N' && mods == (ssCtrl | ssShift)) {
+            NewFolder();
+            key = 0;
+        } else if (key >= '1' && key <= '4' && mods == ssCtrl) {
+            SetViewStyle(int(key - '1'));
             key = 0;
         }
     };

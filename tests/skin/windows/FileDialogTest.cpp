@@ -152,6 +152,25 @@ TEST_F(FileDialogTest, NamesBeginningWithADotShowOnlyWhenAsked)
     EXPECT_EQ(open->FileName(), (home / "Documents" / ".hidden.dbu").string());
 }
 
+TEST_F(FileDialogTest, TheToolButtonsWorkHasKeys)
+{
+    auto open = MainWindowDialog<TsOpenDialog>("OpenFile");
+    Run(*open, [&](TsOpenDialogForm& form) {
+        const std::string documents = (home / "Documents").string() + "/";
+        ASSERT_EQ(form.CurrentFolder(), documents);
+        Key(win::VK_UP, display::kModAlt);
+        EXPECT_EQ(form.CurrentFolder(), home.string() + "/") << "Alt+Up: up one level";
+        Key(win::VK_LEFT, display::kModAlt);
+        EXPECT_EQ(form.CurrentFolder(), documents) << "Alt+Left: back";
+        Key('2', display::kModControl);
+        EXPECT_EQ(form.FileListView->ViewStyle(), ui::TViewStyle::vsReport) << "Ctrl+2: details";
+        Key('1', display::kModControl);
+        EXPECT_EQ(form.FileListView->ViewStyle(), ui::TViewStyle::vsList) << "Ctrl+1: list";
+        Key('N', display::kModControl | display::kModShift);
+        EXPECT_TRUE(fs::is_directory(home / "Documents" / "New Folder")) << "Ctrl+Shift+N: a new folder";
+    });
+}
+
 TEST_F(FileDialogTest, SavingANameWithoutExtensionAndReplacingAFile)
 {
     auto save = MainWindowDialog<TsSaveDialog>("SaveFile");
