@@ -3,6 +3,7 @@
 #include "app/uMain.h"
 #include "platform/display/Display.h"
 #include "platform/i18n/Translate.h"
+#include "platform/shell/DataFolders.h"
 #include "platform/lib/LargeHeapPages.h"
 
 #include <cstdio>
@@ -14,7 +15,7 @@ using namespace vorlin;
 
 int main(int argc, char** argv)
 {
-    i18n::Start();
+    i18n::Start(i18n::CatalogueFolder(shell::ProgramFolder()));
     try {
         win::Initialize(display::CreateSdlDisplay());
     } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/gfx/ImageCodecs.h"
 #include "platform/i18n/Translate.h"
+#include "platform/shell/DataFolders.h"
 #include "skin/core/sGallery.h"
 
 #include <cstdio>
@@ -232,7 +233,7 @@ int Init(const std::string& path, const std::vector<std::string>& scripts)
 
 int main(int argc, char** argv)
 {
-    i18n::Start();
+    i18n::Start(i18n::CatalogueFolder(shell::ProgramFolder()));
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string path;
     try {

@@ -86,8 +86,9 @@ Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids)
             snapshot.Nodes[id].Name = title;
     }
     snapshot.Nodes.emplace(kApplicationId, std::move(root));
-    if (const ui::TControl* focused = ui::FindControl(win::GetFocus()); focused && snapshot.Nodes.contains(ids.Of(focused)))
-        snapshot.Focused = ids.Of(focused);
+    if (const ui::TControl* focused = ui::FindControl(win::GetFocus()))
+        if (const NodeId id = ids.Of(focused); snapshot.Nodes.contains(id))
+            snapshot.Focused = id;
     ids.KeepOnly(snapshot);
     return snapshot;
 }

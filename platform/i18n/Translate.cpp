@@ -17,26 +17,10 @@ constexpr const char* kDomain = "vorlin";
 std::string gLocaleDir;
 bool gStarted = false;
 
-fs::path ProgramFolder()
-{
-    std::error_code error;
-    const fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path{} : self.parent_path();
-}
-
 bool HasCatalogue(const fs::path& dir, const std::string& language)
 {
     std::error_code error;
     return !language.empty() && fs::is_regular_file(dir / language / "LC_MESSAGES" / "vorlin.mo", error);
-}
-
-std::string FindLocaleDir()
-{
-    const fs::path program = ProgramFolder();
-    for (const fs::path& dir : {program / "locale", program.parent_path() / "share" / "locale"})
-        if (HasCatalogue(dir, "en"))
-            return dir.string();
-    return {};
 }
 
 // "ru_RU.UTF-8@latin" -> "ru_RU"; "C", "POSIX" -> "".
@@ -73,12 +57,20 @@ std::vector<std::string> WantedLanguages(const std::string& messagesLocale)
 
 } // namespace
 
+std::string CatalogueFolder(const std::filesystem::path& programFolder)
+{
+    for (const fs::path& dir : {programFolder / "locale", programFolder.parent_path() / "share" / "locale"})
+        if (HasCatalogue(dir, "en"))
+            return dir.string();
+    return {};
+}
+
 void Start(const std::string& localeDir)
 {
     // Only the messages follow the user's locale: numbers in definitions,
     // skins and update files are read and written the C way everywhere.
     std::setlocale(LC_MESSAGES, "");
-    gLocaleDir = localeDir.empty() ? FindLocaleDir() : localeDir;
+    gLocaleDir = localeDir;
     gStarted = true;
     if (gLocaleDir.empty())
         return; // no catalogues at all: the texts as written

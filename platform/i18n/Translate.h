@@ -11,15 +11,20 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace vorlin::i18n {
 
+// The folder of a program's catalogues: locale/ beside it (as the build
+// tree and the tests' copies have them), else ../share/locale from it (as
+// installed); empty when neither holds the English catalogue.
+std::string CatalogueFolder(const std::filesystem::path& programFolder);
+
 // Picks the language (from the messages locale only) and binds the
-// catalogue; call once at start, before any text is shown. Catalogues are looked for beside the program
-// (locale/, as the build tree has them) and in ../share/locale from it
-// (as installed). localeDir, when given, is used instead.
-void Start(const std::string& localeDir = {});
+// catalogues of localeDir (LANG/LC_MESSAGES/vorlin.mo); call once at start,
+// before any text is shown. Without a folder the texts stay as written.
+void Start(const std::string& localeDir);
 
 // The folder whose LANG/LC_MESSAGES/vorlin.mo files are used; empty before Start.
 const std::string& LocaleDir();

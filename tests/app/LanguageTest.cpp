@@ -45,36 +45,24 @@ bool HasLatinWord(const std::string& text)
     return false;
 }
 
-// The text a caption shows: "&Yes" shows "Yes", "&&" an ampersand.
-std::string Shown(const std::string& caption)
-{
-    std::string out;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size())
-            ++i;
-        out += caption[i];
-    }
-    return out;
-}
-
 int32_t TextWidth(const std::string& text, const gfx::FontDescription& font)
 {
     gfx::DeviceContext measure;
     measure.SetFont(font);
-    return measure.GetTextExtent(Shown(text)).Width;
+    return measure.GetTextExtent(ui::WithoutMnemonic(text)).Width;
 }
 
 // A text the user reads, with where it stands and the room it has (0: no limit).
-struct Shown_ {
+struct ShownText {
     std::string Where;
     std::string Text;
     int32_t Needed = 0, Room = 0;
 };
 
 // Every caption, column title and hint of a form and what it needs against what it has.
-std::vector<Shown_> TextsOf(const ui::TComponent& root)
+std::vector<ShownText> TextsOf(const ui::TComponent& root)
 {
-    std::vector<Shown_> texts;
+    std::vector<ShownText> texts;
     std::vector<const ui::TComponent*> all{&root};
     for (const ui::TComponent* c : root.Components())
         all.push_back(c);
@@ -97,7 +85,7 @@ std::vector<Shown_> TextsOf(const ui::TComponent& root)
         }
         const gfx::FontDescription font = control->Font()->Description();
         const int32_t width = TextWidth(control->Caption(), font);
-        Shown_ t{c->Name(), control->Caption(), 0, 0};
+        ShownText t{c->Name(), control->Caption(), 0, 0};
         if (dynamic_cast<const ui::TButton*>(c)) {
             t.Needed = width + 8;
             t.Room = control->Width();
@@ -122,9 +110,9 @@ std::vector<Shown_> TextsOf(const ui::TComponent& root)
 // Names and numbers that read the same in every language.
 bool SameInEveryLanguage(const std::string& text) { return text == "ID" || text.rfind("Vorlin", 0) == 0; }
 
-void ExpectOnlyTheLanguage(const std::vector<Shown_>& texts)
+void ExpectOnlyTheLanguage(const std::vector<ShownText>& texts)
 {
-    for (const Shown_& t : texts) {
+    for (const ShownText& t : texts) {
         if (SameInEveryLanguage(t.Text))
             continue;
         if (IsRussian())
@@ -134,9 +122,9 @@ void ExpectOnlyTheLanguage(const std::vector<Shown_>& texts)
     }
 }
 
-void ExpectEveryCaptionFits(const std::vector<Shown_>& texts)
+void ExpectEveryCaptionFits(const std::vector<ShownText>& texts)
 {
-    for (const Shown_& t : texts)
+    for (const ShownText& t : texts)
         if (t.Room > 0)
             EXPECT_LE(t.Needed, t.Room) << t.Where << ": \"" << t.Text << "\" needs " << t.Needed << " pixels";
 }
@@ -188,7 +176,7 @@ TEST_F(LanguageTest, TheMainWindowSpeaksTheLanguage)
     EXPECT_EQ(main->SaveFile->Title(), In("Save update", "Сохранить обновление"));
     // Data is never translated: the receiver's name stays as the base has it.
     EXPECT_EQ(ListedNames(), std::vector<std::string>{"Alpha"});
-    const std::vector<Shown_> texts = TextsOf(*main);
+    const std::vector<ShownText> texts = TextsOf(*main);
     ExpectOnlyTheLanguage(texts);
     ExpectEveryCaptionFits(texts);
 }
@@ -203,7 +191,7 @@ TEST_F(LanguageTest, TheFileBrowserSpeaksTheLanguage)
     EXPECT_EQ(browser.sButton2->Caption(), In("Cancel", "Отмена"));
     EXPECT_EQ(browser.CheckBoxReadOnly->Caption(), In("Read only", "Только чтение"));
     EXPECT_EQ(browser.UpBtn->Hint(), In("Up one level", "Вверх на один уровень"));
-    const std::vector<Shown_> texts = TextsOf(browser);
+    const std::vector<ShownText> texts = TextsOf(browser);
     ExpectOnlyTheLanguage(texts);
     ExpectEveryCaptionFits(texts);
     ui::TSaveDialog save(nullptr);
@@ -224,8 +212,8 @@ TEST_F(LanguageTest, AMessageBoxSpeaksTheLanguage)
     const std::vector<std::string> expected =
         IsRussian() ? std::vector<std::string>{"&Да", "&Нет", "Отмена"} : std::vector<std::string>{"&Yes", "&No", "Cancel"};
     EXPECT_EQ(buttons, expected);
-    std::vector<Shown_> texts = TextsOf(*box);
-    std::erase_if(texts, [](const Shown_& t) { return t.Text == "Apply the update?"; }); // the caller's text
+    std::vector<ShownText> texts = TextsOf(*box);
+    std::erase_if(texts, [](const ShownText& t) { return t.Text == "Apply the update?"; }); // the caller's text
     ExpectOnlyTheLanguage(texts);
     ExpectEveryCaptionFits(texts);
 }
