@@ -1,6 +1,7 @@
 // Entry of the desktop program: the application titled "VESK Vorlin" and
 // its one window, run until that window is closed.
 #include "app/uMain.h"
+#include "platform/a11y/Bridge.h"
 #include "platform/display/Display.h"
 #include "platform/i18n/Translate.h"
 #include "platform/shell/DataFolders.h"
@@ -36,9 +37,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "vorlin: %s\n", e.what());
             status = 1;
         }
-        if (status == 0)
+        if (status == 0) {
+            a11y::StartBridge("Vorlin");
             application.Run();
+        }
     }
     win::Shutdown();
+    a11y::StopBridge();
     return status;
 }

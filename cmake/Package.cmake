@@ -3,6 +3,8 @@ include(GNUInstallDirs)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 
 install(TARGETS vorlin vorlinctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Opened by the program from lib/vorlin beside its bin folder.
+install(TARGETS vorlin_atspi LIBRARY DESTINATION lib/vorlin)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/skins/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlin/skins)
 install(FILES ${CMAKE_BINARY_DIR}/app/sample.mdb DESTINATION ${CMAKE_INSTALL_DATADIR}/vorlin)
 install(FILES ${packaging}/vorlin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

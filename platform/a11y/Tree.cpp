@@ -1,6 +1,11 @@
 #include "platform/a11y/Tree.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "platform/gfx/Utf8.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
 #include "platform/win/Window.h"
@@ -23,12 +28,38 @@ NodeId NodeIds::Of(const ui::TControl* control)
     return it->second;
 }
 
+NodeId NodeIds::Find(const ui::TControl* control) const
+{
+    const auto it = fIds.find(control);
+    return it == fIds.end() ? 0 : it->second;
+}
+
 void NodeIds::KeepOnly(const Snapshot& snapshot)
 {
     std::erase_if(fIds, [&](const auto& entry) { return !snapshot.Nodes.contains(entry.second); });
 }
 
 namespace {
+
+// "<Alt>u" for a caption "&Update": the key a mnemonic gives.
+std::string KeyBinding(const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            const unsigned char key = caption[i + 1];
+            // Past ASCII the mnemonic is a whole UTF-8 character.
+            size_t length = key < 0x80 ? 1 : key < 0xE0 ? 2 : key < 0xF0 ? 3 : 4;
+            std::string letter = caption.substr(i + 1, length);
+            if (length == 1)
+                letter[0] = char(std::tolower(key));
+            return "<Alt>" + letter;
+        }
+    return {};
+}
 
 gfx::Rect ScreenExtents(const ui::TControl& control)
 {
@@ -48,24 +79,63 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
     node.Description = control.AccessibleDescription();
     node.States = control.States();
     node.Extents = ScreenExtents(control);
-    if (dynamic_cast<const ui::TCustomEdit*>(&control))
-        node.Text = control.Text();
+    node.Action = control.Enabled() ? control.AccessibleAction() : std::string();
+    if (!node.Action.empty())
+        node.KeyBinding = KeyBinding(control.Caption());
+    if (const auto* edit = dynamic_cast<const ui::TCustomEdit*>(&control)) {
+        // A password is read as the dots it shows, never in the clear.
+        node.Text = edit->PasswordChar().empty() ? edit->Text() : gfx::EncodeUtf8(edit->DisplayText());
+        node.Caret = edit->CaretPosition();
+        node.SelectionStart = edit->SelStart();
+        node.SelectionEnd = edit->SelStart() + edit->SelLength();
+    }
     if (const auto* list = dynamic_cast<const ui::TCustomListView*>(&control)) {
         node.Rows = list->ItemCount();
-        node.Columns = list->Columns()->Count();
         node.SelectedRow = list->ItemIndex();
         node.RowsStamp = list->ItemsStamp();
+        // A column of no width (the receiver list's ids) is not there to read.
+        for (const int column : ShownColumns(*list))
+            node.ColumnNames.push_back(column < list->Columns()->Count() ? (*list->Columns())[column]->Caption()
+                                                                         : std::string());
+        node.Columns = int32_t(node.ColumnNames.size());
     }
+    if (const auto* label = dynamic_cast<const ui::TLabel*>(&control); label && label->FocusControl())
+        node.LabelFor = ids.Of(label->FocusControl());
     if (const auto* windowed = dynamic_cast<const ui::TWinControl*>(&control))
         for (const ui::TControl* child : windowed->Controls())
-            if (child->Visible()) {
+            if (child->Visible() && ui::MiddleInView(*child, windowed)) {
                 node.Children.push_back(ids.Of(child));
                 Add(snapshot, ids, *child, node.Id);
             }
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
+// The labels' other side: the control a label names is labelled by it.
+void Relate(Snapshot& snapshot)
+{
+    for (auto& [id, node] : snapshot.Nodes)
+        if (node.LabelFor) {
+            const auto it = snapshot.Nodes.find(node.LabelFor);
+            if (it == snapshot.Nodes.end())
+                node.LabelFor = 0;
+            else
+                it->second.LabelledBy = id;
+        }
+}
+
 } // namespace
+
+std::vector<int> ShownColumns(const ui::TCustomListView& list)
+{
+    std::vector<int> shown;
+    for (int i = 0; i < list.Columns()->Count(); ++i)
+        if ((*list.Columns())[i]->Width() > 0)
+            shown.push_back(i);
+    // Without columns (the icon and list views) each item is one cell.
+    if (shown.empty())
+        shown.push_back(0);
+    return shown;
+}
 
 Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids)
 {
@@ -86,6 +156,7 @@ Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids)
             snapshot.Nodes[id].Name = title;
     }
     snapshot.Nodes.emplace(kApplicationId, std::move(root));
+    Relate(snapshot);
     if (const ui::TControl* focused = ui::FindControl(win::GetFocus()))
         if (const NodeId id = ids.Of(focused); snapshot.Nodes.contains(id))
             snapshot.Focused = id;
@@ -116,6 +187,8 @@ std::vector<Event> Differences(const Snapshot& before, const Snapshot& after)
             events.push_back({EventKind::StateChanged, id});
         if (old->Text != node.Text)
             events.push_back({EventKind::TextChanged, id});
+        if (old->Caret != node.Caret)
+            events.push_back({EventKind::CaretMoved, id});
         if (old->RowsStamp != node.RowsStamp || old->Rows != node.Rows)
             events.push_back({EventKind::RowsChanged, id});
         if (old->SelectedRow != node.SelectedRow)

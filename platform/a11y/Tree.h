@@ -19,6 +19,7 @@
 
 namespace vorlin::ui {
 class TControl;
+class TCustomListView;
 } // namespace vorlin::ui
 
 namespace vorlin::a11y {
@@ -35,7 +36,12 @@ struct Node {
     std::string Name, Description;
     ui::AccessibleStates States;
     gfx::Rect Extents; // on the screen
-    std::string Text;  // what an edit or memo holds
+    std::string Action;     // what it does when asked ("press"), empty for nothing
+    std::string KeyBinding; // the key that does it ("<Alt>u"), from the caption's mnemonic
+    std::string Text;       // what an edit or memo holds (a password edit's as shown)
+    int32_t Caret = 0, SelectionStart = 0, SelectionEnd = 0; // an edit's, in characters
+    NodeId LabelFor = 0, LabelledBy = 0;                      // a label and the control it names
+    std::vector<std::string> ColumnNames;                     // a table's column headers
     int32_t Rows = 0, Columns = 0; // a table's
     int32_t SelectedRow = -1;      // a table's first selected row
     uint64_t RowsStamp = 0;        // changes with every refill of a table
@@ -58,6 +64,8 @@ struct Snapshot {
 class NodeIds {
 public:
     NodeId Of(const ui::TControl* control);
+    // The number a control has, 0 when it has none yet.
+    NodeId Find(const ui::TControl* control) const;
     // Forgets the controls a snapshot no longer has.
     void KeepOnly(const Snapshot& snapshot);
 
@@ -71,11 +79,16 @@ private:
 // under a title of its own (the main window's) is named by that title.
 Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids);
 
+// The columns of a list view a reader sees, as the list's column numbers:
+// those of some width, or the items' captions when there are no columns.
+std::vector<int> ShownColumns(const ui::TCustomListView& list);
+
 enum class EventKind {
     Focus,           // the node has the focus now
     NameChanged,     // the node's name changed (the code display)
     StateChanged,    // a state of the node other than focus changed
     TextChanged,     // an edit's text changed
+    CaretMoved,      // an edit's caret moved
     RowsChanged,     // a table was refilled (once, whatever the rows)
     SelectionChanged, // a table's selected row changed
     ChildAdded,      // the node appeared under its parent (a window shown)

@@ -125,6 +125,15 @@ std::string TControl::AccessibleDescription() const
 
 AccessibleStates TControl::States() const { return CommonStates(*this); }
 
+// A control that answers clicks (a link picture) is pressed.
+std::string TControl::AccessibleAction() const { return OnClick ? "press" : ""; }
+
+void TControl::DoAccessibleAction()
+{
+    if (Enabled())
+        Click();
+}
+
 // --- classes ---
 
 AccessibleRole TLabel::Role() const { return AccessibleRole::Label; }

@@ -54,6 +54,7 @@ public:
     const ClassInfo& Class() const override { return StaticClass(); }
     AccessibleRole Role() const override;
     AccessibleStates States() const override;
+    std::string AccessibleAction() const override { return "press"; }
 
     int32_t GroupIndex() const { return fGroupIndex; }
     void SetGroupIndex(int32_t g) { fGroupIndex = g; }

@@ -149,6 +149,11 @@ public:
     virtual std::string AccessibleName() const;
     virtual std::string AccessibleDescription() const;
     virtual AccessibleStates States() const;
+    // What the control does when assistive technology asks it to act
+    // ("press", "toggle"), empty when it does nothing; DoAccessibleAction
+    // does it as a click or a key would.
+    virtual std::string AccessibleAction() const;
+    virtual void DoAccessibleAction();
     const std::string& AccessibleNameSetting() const { return fAccessibleName; }
     void SetAccessibleName(const std::string& name) { fAccessibleName = name; }
 
@@ -203,6 +208,12 @@ private:
     bool fMouseInside = false;
     bool fPressed = false;
 };
+
+// Whether the middle of a control lies inside the client area of each of
+// its parents (up to `top`, or all of them): a control cut off by a window
+// narrower than its definition (the administration area at the normal
+// width) cannot be seen, so it is no stop for Tab and nothing to read.
+bool MiddleInView(const TControl& control, const class TWinControl* top = nullptr);
 
 // A control without a window, painted by its parent through Paint.
 class TGraphicControl : public TControl {

@@ -75,6 +75,7 @@ public:
     const ClassInfo& Class() const override { return StaticClass(); }
     AccessibleRole Role() const override;
     AccessibleStates States() const override;
+    std::string AccessibleAction() const override { return "press"; }
 
     bool Default() const { return fDefault; }
     void SetDefault(bool v);
@@ -104,6 +105,8 @@ public:
     const ClassInfo& Class() const override { return StaticClass(); }
     AccessibleRole Role() const override;
     AccessibleStates States() const override;
+    std::string AccessibleAction() const override { return "toggle"; }
+    void DoAccessibleAction() override { Toggle(); }
 
     TCheckBoxState State() const { return fState; }
     void SetState(TCheckBoxState s);

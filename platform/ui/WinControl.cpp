@@ -270,13 +270,7 @@ void TWinControl::SetFocus()
     win::SetFocus(Handle());
 }
 
-namespace {
-
-// Whether the middle of a control lies inside the client area of each of
-// its parents up to `top`: a control cut off by a window narrower than its
-// definition (the administration area at the normal width) cannot be seen,
-// so it is no stop for Tab.
-bool MiddleInView(const TControl& control, const TWinControl& top)
+bool MiddleInView(const TControl& control, const TWinControl* top)
 {
     const gfx::Point middle = control.ClientToScreen({control.Width() / 2, control.Height() / 2});
     for (const TWinControl* parent = control.Parent(); parent; parent = parent->Parent()) {
@@ -284,13 +278,11 @@ bool MiddleInView(const TControl& control, const TWinControl& top)
         const gfx::Rect client = parent->ClientRect();
         if (!gfx::Rect::FromSize(origin.X, origin.Y, client.Width(), client.Height()).Contains(middle))
             return false;
-        if (parent == &top)
+        if (parent == top)
             break;
     }
     return true;
 }
-
-} // namespace
 
 TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const
 {
@@ -310,7 +302,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bo
     for (size_t step = 1; step <= all.size(); ++step) {
         size_t i = forward ? (start + step) % all.size() : (start + all.size() - step % all.size()) % all.size();
         TWinControl* c = all[i];
-        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && MiddleInView(*c, *this))
+        if (c->CanFocus() && (!checkTabStop || c->TabStop()) && MiddleInView(*c, this))
             return c;
     }
     return nullptr;

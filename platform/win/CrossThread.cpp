@@ -16,6 +16,7 @@ namespace {
 struct Pending {
     std::function<void()> Call;
     bool Finished = false;
+    bool Owned = false; // posted: nobody waits, freed once run
 };
 
 struct CrossThread {
@@ -50,8 +51,12 @@ void CrossThreadStop()
     std::lock_guard lock(s.Lock);
     s.Screen = nullptr;
     // Waiting callers give up: their calls are dropped.
-    for (Pending* p : s.Queue)
-        p->Finished = true;
+    for (Pending* p : s.Queue) {
+        if (p->Owned)
+            delete p;
+        else
+            p->Finished = true;
+    }
     s.Queue.clear();
     s.Finished.notify_all();
 }
@@ -59,12 +64,17 @@ void CrossThreadStop()
 void RunCrossThreadCalls()
 {
     CrossThread& s = State();
-    std::deque<Pending*> calls;
-    {
-        std::lock_guard lock(s.Lock);
-        calls.swap(s.Queue);
-    }
-    for (Pending* p : calls) {
+    // One call at a time: a call that runs a modal loop leaves the rest to
+    // the loops it runs, so that nobody waits for a dialog to close.
+    while (true) {
+        Pending* p;
+        {
+            std::lock_guard lock(s.Lock);
+            if (s.Queue.empty())
+                return;
+            p = s.Queue.front();
+            s.Queue.pop_front();
+        }
         // A call has no one on this thread to report to: what it raises is
         // written out, and its caller is released all the same.
         try {
@@ -74,11 +84,14 @@ void RunCrossThreadCalls()
         } catch (...) {
             std::fprintf(stderr, "vorlin: a call from another thread failed\n");
         }
+        if (p->Owned) {
+            delete p;
+            continue;
+        }
         std::lock_guard lock(s.Lock);
         p->Finished = true;
-    }
-    if (!calls.empty())
         s.Finished.notify_all();
+    }
 }
 
 } // namespace detail
@@ -99,6 +112,17 @@ bool Synchronize(std::function<void()> call)
     s.Screen->Wake();
     s.Finished.wait(lock, [&] { return pending.Finished; });
     return s.Screen != nullptr;
+}
+
+bool Post(std::function<void()> call)
+{
+    CrossThread& s = State();
+    std::lock_guard lock(s.Lock);
+    if (!s.Screen)
+        return false;
+    s.Queue.push_back(new Pending{std::move(call), false, true});
+    s.Screen->Wake();
+    return true;
 }
 
 } // namespace vorlin::win

@@ -80,6 +80,12 @@ void KillWindowTimers(HWND hwnd)
 
 } // namespace detail
 
+void SetIdleHandler(std::function<void()> handler)
+{
+    if (Manager* m = Current())
+        m->Idle = std::move(handler);
+}
+
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     Manager* m = Current();
@@ -110,6 +116,11 @@ bool GetMessage(MSG& msg)
     while (true) {
         if (TakeMessage(msg, true))
             return msg.message != WM_QUIT;
+        if (m->Idle) {
+            m->Idle();
+            if (TakeMessage(msg, true))
+                return msg.message != WM_QUIT;
+        }
         PresentAll();
         uint64_t due = NextTimerDue();
         uint64_t now = m->Screen().NowMs();

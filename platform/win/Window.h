@@ -25,6 +25,12 @@ bool IsInitialized();
 // called there) and returns once it has run; false when the window system
 // went away first and the call was dropped.
 bool Synchronize(std::function<void()> call);
+// From any thread: queues call for the user-interface thread and returns
+// at once; false when the window system is not up (the call is dropped).
+bool Post(std::function<void()> call);
+// Called on the user-interface thread whenever its message loops have
+// nothing left to do, before they wait; one handler, empty to remove it.
+void SetIdleHandler(std::function<void()> handler);
 display::Display& CurrentDisplay();
 
 // Classes and windows.

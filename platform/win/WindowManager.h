@@ -101,6 +101,7 @@ public:
     bool QuitPosted = false;
     int32_t QuitCode = 0;
     bool Starved = false;
+    std::function<void()> Idle;
     Point LastMessagePos;
 
     // Input state.

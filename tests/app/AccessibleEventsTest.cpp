@@ -63,7 +63,9 @@ TEST_F(AccessibleEventsTest, TheTreeHoldsTheApplicationItsWindowAndNamedControls
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Role, ui::AccessibleRole::Table);
     EXPECT_EQ(list->Rows, 301);
-    EXPECT_EQ(list->Columns, 2);
+    // The id column has no width: a reader sees the names alone.
+    EXPECT_EQ(list->Columns, 1);
+    EXPECT_EQ(list->ColumnNames.size(), 1u);
     // Extents are on the screen: the list lies inside its window.
     EXPECT_TRUE(window->Extents.Contains(list->Extents.TopLeft()));
     // The parent links run up to the application.

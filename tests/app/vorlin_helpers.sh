@@ -5,8 +5,10 @@
 [ -f "$(dirname "$1")/db.mdb" ] || fail "no sample base beside $1"
 mkdir -p "$work/app"
 cp "$1" "$(dirname "$1")/db.mdb" "$work/app/"
-# Its message catalogues go with it, as an installed program finds its own.
+# Its message catalogues and accessibility module go with it, as an
+# installed program finds its own.
 cp -r "$(dirname "$1")/locale" "$work/app/"
+[ ! -f "$(dirname "$1")/vorlin-atspi.so" ] || cp "$(dirname "$1")/vorlin-atspi.so" "$work/app/"
 program=$work/app/$(basename "$1")
 
 # Pixels of one colour in a rectangle of the screen (x y w h colour-hex).

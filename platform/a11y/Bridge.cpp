@@ -1,0 +1,278 @@
+#include "platform/a11y/Bridge.h"
+
+#include "platform/shell/DataFolders.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ListView.h"
+#include "platform/win/Window.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace vorlin::a11y {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lives on the interface thread; the bus side calls in through Synchronize
+// and Post, which run there.
+class ProgramHost final : public Host {
+public:
+    explicit ProgramHost(std::string applicationName) : fName(std::move(applicationName)) {}
+
+    std::shared_ptr<const Snapshot> Take()
+    {
+        fLast = std::make_shared<const Snapshot>(TakeSnapshot(fName, fIds));
+        return fLast;
+    }
+
+    // A snapshot, and what changed since the last, told to the bus.
+    void Refresh()
+    {
+        if (!fBus)
+            return;
+        std::shared_ptr<const Snapshot> before = fLast;
+        std::shared_ptr<const Snapshot> after = Take();
+        fBus->Tell(before, after, Differences(*before, *after));
+    }
+
+    void Connect(Transport* bus) { fBus = bus; }
+
+    bool DoAction(NodeId node) override
+    {
+        bool found = false;
+        win::Synchronize([&] {
+            const ui::TControl* control = Find(node);
+            found = control && !control->AccessibleAction().empty() && control->Enabled();
+        });
+        // Run after the reply: a button may open a dialog with a loop of its own.
+        return found && win::Post([this, node] {
+            if (ui::TControl* control = Find(node))
+                control->DoAccessibleAction();
+            Refresh();
+        });
+    }
+
+    bool GrabFocus(NodeId node) override
+    {
+        return OnControl<ui::TWinControl>(node, [](ui::TWinControl& control) {
+            if (!control.CanFocus())
+                return false;
+            control.SetFocus();
+            return true;
+        });
+    }
+
+    bool ReplaceText(NodeId edit, int32_t from, int32_t to, const std::string& text) override
+    {
+        return OnControl<ui::TCustomEdit>(edit, [&](ui::TCustomEdit& control) {
+            if (control.ReadOnly() || !control.Enabled())
+                return false;
+            control.Select(from, to);
+            control.SetSelText(text);
+            return true;
+        });
+    }
+
+    bool SelectText(NodeId edit, int32_t anchor, int32_t caret) override
+    {
+        return OnControl<ui::TCustomEdit>(edit, [&](ui::TCustomEdit& control) {
+            control.Select(anchor, caret);
+            return true;
+        });
+    }
+
+    bool ClipboardText(NodeId edit, Clipboard what, int32_t from, int32_t to) override
+    {
+        return OnControl<ui::TCustomEdit>(edit, [&](ui::TCustomEdit& control) {
+            const bool changes = what != Clipboard::Copy;
+            if (changes && (control.ReadOnly() || !control.Enabled()))
+                return false;
+            control.Select(from, to);
+            switch (what) {
+            case Clipboard::Copy: control.CopyToClipboard(); break;
+            case Clipboard::Cut: control.CutToClipboard(); break;
+            case Clipboard::Paste: control.PasteFromClipboard(); break;
+            }
+            return true;
+        });
+    }
+
+    bool SelectRow(NodeId table, int32_t row, bool selected) override
+    {
+        return OnControl<ui::TCustomListView>(table, [&](ui::TCustomListView& list) {
+            if (row < 0 || row >= list.ItemCount())
+                return false;
+            if (selected)
+                list.SetItemIndex(row);
+            else if (list.ItemIndex() == row)
+                list.SetItemIndex(-1);
+            return true;
+        });
+    }
+
+    std::optional<std::string> CellText(NodeId table, int32_t row, int32_t column) override
+    {
+        std::optional<std::string> text;
+        OnControl<ui::TCustomListView>(table, [&](ui::TCustomListView& list) {
+            const std::vector<int> shown = ShownColumns(list);
+            if (row < 0 || row >= list.ItemCount() || column < 0 || size_t(column) >= shown.size())
+                return false;
+            const ui::TListItem* item = list.ItemAt(row);
+            if (!item)
+                return false;
+            column = shown[size_t(column)];
+            if (column == 0)
+                text = item->Caption;
+            else if (size_t(column - 1) < item->SubItems.size())
+                text = item->SubItems[size_t(column - 1)];
+            else
+                text = std::string();
+            return false; // nothing changed
+        });
+        return text;
+    }
+
+private:
+    // The shown control of that number; the tree is walked rather than the
+    // numbers' table trusted, since a control may have gone since.
+    ui::TControl* Find(NodeId node)
+    {
+        ui::TControl* found = nullptr;
+        std::function<void(ui::TControl&)> visit = [&](ui::TControl& control) {
+            if (found)
+                return;
+            if (fIds.Find(&control) == node) {
+                found = &control;
+                return;
+            }
+            if (auto* windowed = dynamic_cast<ui::TWinControl*>(&control))
+                for (ui::TControl* child : windowed->Controls())
+                    if (child->Visible() && ui::MiddleInView(*child, windowed))
+                        visit(*child);
+        };
+        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
+            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
+                visit(*form);
+        return found;
+    }
+
+    // Runs work on the control of that number, on the interface thread;
+    // when work changed something the bus hears of it before the reply.
+    template <typename ControlClass, typename Work>
+    bool OnControl(NodeId node, Work work)
+    {
+        bool done = false;
+        win::Synchronize([&] {
+            if (auto* control = dynamic_cast<ControlClass*>(Find(node))) {
+                done = work(*control);
+                if (done)
+                    Refresh();
+            }
+        });
+        return done;
+    }
+
+    std::string fName;
+    NodeIds fIds;
+    std::shared_ptr<const Snapshot> fLast;
+    Transport* fBus = nullptr;
+};
+
+struct Bridge {
+    std::unique_ptr<ProgramHost> Host;
+    std::unique_ptr<Transport> Bus;
+    std::thread Starter;
+};
+
+Bridge& State()
+{
+    static Bridge bridge;
+    return bridge;
+}
+
+// A bus can only be there when the session has one (or names the
+// accessibility bus itself); NO_AT_BRIDGE=1 turns the bridge off, as it
+// does for GTK programs.
+bool BusMayBeThere()
+{
+    const char* off = std::getenv("NO_AT_BRIDGE");
+    if (off && std::string(off) == "1")
+        return false;
+    if (std::getenv("AT_SPI_BUS_ADDRESS") || std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    return runtime && fs::exists(fs::path(runtime) / "bus", error);
+}
+
+// Beside the program in a build, under lib/vorlin when installed.
+fs::path ModulePath()
+{
+    const fs::path folder = shell::ProgramFolder();
+    for (const fs::path& candidate :
+         {folder / kTransportModule, folder.parent_path() / "lib" / "vorlin" / kTransportModule}) {
+        std::error_code error;
+        if (fs::exists(candidate, error))
+            return candidate;
+    }
+    return {};
+}
+
+void Start(const std::string& applicationName)
+{
+    const fs::path module = ModulePath();
+    if (module.empty())
+        return;
+    void* library = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        std::fprintf(stderr, "vorlin: accessibility: %s\n", dlerror());
+        return;
+    }
+    auto start = reinterpret_cast<StartTransport>(dlsym(library, kTransportEntry));
+    if (!start) {
+        std::fprintf(stderr, "vorlin: accessibility: %s has no %s\n", module.c_str(), kTransportEntry);
+        return;
+    }
+    Bridge& bridge = State();
+    std::shared_ptr<const Snapshot> first;
+    if (!win::Synchronize([&] { first = bridge.Host->Take(); }))
+        return;
+    Transport* bus = start(*bridge.Host, applicationName.c_str(), first);
+    if (!bus)
+        return;
+    bridge.Bus.reset(bus);
+    win::Synchronize([&] {
+        bridge.Host->Connect(bus);
+        win::SetIdleHandler([host = bridge.Host.get()] { host->Refresh(); });
+        bridge.Host->Refresh();
+    });
+}
+
+} // namespace
+
+void StartBridge(const std::string& applicationName)
+{
+    if (!BusMayBeThere())
+        return;
+    Bridge& bridge = State();
+    bridge.Host = std::make_unique<ProgramHost>(applicationName);
+    bridge.Starter = std::thread(Start, applicationName);
+}
+
+void StopBridge()
+{
+    Bridge& bridge = State();
+    if (bridge.Starter.joinable())
+        bridge.Starter.join();
+    bridge.Bus.reset();
+    bridge.Host.reset();
+}
+
+} // namespace vorlin::a11y
