@@ -5,6 +5,7 @@
 // bench/app/start_up.sh.
 // Usage: bench_app_start_up FOLDER-WITH-DB.MDB
 #include "app/uMain.h"
+#include "platform/a11y/Bridge.h"
 #include "platform/i18n/Translate.h"
 #include "bench/common/PresentedSignal.h"
 #include "platform/display/Display.h"
@@ -39,11 +40,13 @@ int main(int argc, char** argv)
         auto* form = new app::TfrmMain(&application);
         form->SetBaseFolder(argv[1]);
         application.AddForm(form);
+        a11y::StartBridge("Vorlin");
         form->Show();
         application.ProcessMessages();
         SignalFirstPresent();
         listed = form->lvRecievers->Items().Count();
     }
     win::Shutdown();
+    a11y::StopBridge();
     return listed > 0 ? 0 : 1;
 }

@@ -12,26 +12,8 @@ fi
 source "$(dirname "$0")/../xvfb_session.sh"
 source "$(dirname "$0")/vorlin_helpers.sh"
 
-# What the session bus started (the accessibility bus and registry) ends
-# with the test: only processes of this session, found under its runner.
-session=$PPID
-descendants() {
-  local child
-  for child in $(ps -o pid= --ppid "$1"); do
-    [ "$child" = "$$" ] && continue
-    echo "$child"
-    descendants "$child"
-  done
-}
-end_session_services() {
-  local p
-  for p in $(descendants "$session"); do
-    [ "$(ps -o comm= -p "$p" 2>/dev/null)" = dbus-daemon ] && [ "$(ps -o ppid= -p "$p" | tr -d ' ')" = "$session" ] && continue
-    kill "$p" 2>/dev/null || true
-  done
-}
-trap 'status=$?; end_session_services; cleanup; exit $status' EXIT
-
+# What the session bus starts (the accessibility bus and its registry) ends
+# by itself when dbus-run-session ends the session bus.
 run_window
 VORLIN_WINDOW=$window /usr/bin/python3 -W ignore::DeprecationWarning "$(dirname "$0")/accessibility_client.py" ||
   fail "the screen reader's view failed; the program said: $(cat "$work/app.log")"
