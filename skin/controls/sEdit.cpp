@@ -5,6 +5,8 @@
 #include "skin/core/sSkinDraw.h"
 #include "platform/gfx/Utf8.h"
 
+#include <algorithm>
+
 namespace vorlin::skin {
 
 using ui::ClassBuilder;
@@ -77,6 +79,7 @@ LookState TsEdit::_Look() const
 {
     LookState look;
     look.Hot = fData->IsHot();
+    look.Focused = Focused();
     look.Disabled = !Enabled();
     return look;
 }
@@ -85,6 +88,7 @@ void TsEdit::PrepareCache()
 {
     ComposeSteps steps;
     steps.KeyFromParent = false;
+    steps.FocusMark = std::min(2, FrameWidth());
     fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& look) {
         const int32_t b = FrameWidth();
         std::string text = Text();

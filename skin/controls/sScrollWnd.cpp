@@ -7,6 +7,8 @@
 #include "skin/core/sControlPaint.h"
 #include "skin/core/sGraphUtils.h"
 
+#include <algorithm>
+
 namespace vorlin::skin {
 
 using namespace win;
@@ -524,10 +526,16 @@ LookState TcvScrollWnd::_Look() const
     const HWND focus = GetFocus();
     LookState look;
     look.Hot = focus && (focus == fHandle || IsChild(fHandle, focus));
+    look.Focused = look.Hot;
     return look;
 }
 
-void TcvScrollWnd::PrepareBackground() { fSkin->Compose(_Look(), {}, nullptr); }
+void TcvScrollWnd::PrepareBackground()
+{
+    ComposeSteps steps;
+    steps.FocusMark = std::min({2, InsetLeft, InsetTop, InsetRight, InsetBottom});
+    fSkin->Compose(_Look(), steps, nullptr);
+}
 
 void TcvScrollWnd::PrepareBackgroundIfStale()
 {

@@ -1,5 +1,8 @@
 #include "skin/core/sControlSkin.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlin::skin {
 
 namespace {
@@ -17,7 +20,67 @@ private:
     const TsCommonData& fData;
 };
 
+double Luminance(Color c)
+{
+    auto channel = [](uint8_t v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(gfx::RedOf(c)) + 0.7152 * channel(gfx::GreenOf(c)) + 0.0722 * channel(gfx::BlueOf(c));
+}
+
+// The mean colour of the band `width` pixels wide round the bitmap's edge.
+Color EdgeColour(const Bitmap& bitmap, int32_t width)
+{
+    uint64_t r = 0, g = 0, b = 0, count = 0;
+    for (int32_t y = 0; y < bitmap.Height(); ++y)
+        for (int32_t x = 0; x < bitmap.Width(); ++x) {
+            if (x >= width && x < bitmap.Width() - width && y >= width && y < bitmap.Height() - width)
+                x = bitmap.Width() - width;
+            const Color c = bitmap.GetPixel(x, y);
+            r += gfx::RedOf(c), g += gfx::GreenOf(c), b += gfx::BlueOf(c), ++count;
+        }
+    return count ? gfx::MakeColor(uint8_t(r / count), uint8_t(g / count), uint8_t(b / count)) : gfx::MakeColor(0, 0, 0);
+}
+
+void PaintFocusMark(Bitmap& cache, int32_t width)
+{
+    const int32_t w = cache.Width(), h = cache.Height();
+    width = std::min({width, w / 2, h / 2});
+    if (width <= 0)
+        return;
+    // Judged against the outermost pixels: the border the mark replaces.
+    const Color covered = EdgeColour(cache, 1);
+    const Color inside = cache.GetPixel(width, h / 2);
+    const Color mark = FocusMarkColour(covered, inside == gfx::kNoColor ? covered : inside);
+    gfx::DeviceContext dc(&cache);
+    for (const Rect& band : {Rect{0, 0, w, width}, Rect{0, h - width, w, h}, Rect{0, width, width, h - width},
+                             Rect{w - width, width, w, h - width}})
+        dc.FillRect(band, mark);
+}
+
 } // namespace
+
+double ContrastRatio(Color a, Color b)
+{
+    const double la = Luminance(gfx::ColorToRGB(a)), lb = Luminance(gfx::ColorToRGB(b));
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color FocusMarkColour(Color covered, Color inside)
+{
+    // What counts first is the change focus makes: the mark against the
+    // pixels it covers; standing out from the inside as well is better.
+    const Color candidates[] = {gfx::ColorToRGB(gfx::clHighlight), gfx::MakeColor(0, 0, 0), gfx::MakeColor(255, 255, 255)};
+    for (const Color candidate : candidates)
+        if (ContrastRatio(candidate, covered) >= 3.0 && ContrastRatio(candidate, inside) >= 3.0)
+            return candidate;
+    Color best = candidates[0];
+    for (const Color candidate : candidates)
+        if (ContrastRatio(candidate, covered) > ContrastRatio(best, covered))
+            best = candidate;
+    return best;
+}
 
 TsControlSkin::TsControlSkin(ui::TControl& control, TsCommonData& data)
     : fOwnSurface(std::make_unique<ControlSurface>(control, data)), fSurface(*fOwnSurface), fData(data)
@@ -44,6 +107,8 @@ bool TsControlSkin::Compose(const LookState& look, const ComposeSteps& steps, co
         PaintControlItem(fData, parent, steps.FillCentre, steps.KeyFromParent, cache, offset, cache.Bounds(), look.Cell());
     if (content)
         content(cache, parent, look);
+    if (look.Focused && steps.FocusMark > 0 && !look.Disabled)
+        PaintFocusMark(cache, steps.FocusMark);
     if (look.Disabled)
         PaintDisabled(cache, DisabledKind, fSurface.ParentColour(), offset, parent);
     if (steps.RepairedCorners)

@@ -34,7 +34,18 @@ struct ComposeSteps {
     bool KeyFromParent = true;  // the border's key pixels show the parent
     uint32_t RepairedCorners = 0; // corners given the parent's pixels back at the end
     bool WaitForParent = false;   // nothing composed while the parent's picture is not made yet
+    // The width of the focus mark drawn round the edge while the look is
+    // focused (edits and lists, whose section may show focus faintly), 0 for none.
+    int32_t FocusMark = 0;
 };
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double ContrastRatio(Color a, Color b);
+// The focus mark's colour: the selection colour, black or white, the first
+// that stands out at least 3:1 from the pixels it covers and from those
+// just inside it; when none does, the one that stands out most from the
+// pixels it covers (what focus changes).
+Color FocusMarkColour(Color covered, Color inside);
 
 // The control's own steps behind the skin commands every skinned control
 // answers alike. A step left empty leaves its commands to the control.

@@ -3,7 +3,9 @@
 // program paints present, and borders that tile without seams.
 #include "tests/app/MainWindowFixture.h"
 
+#include "skin/core/sControlSkin.h"
 #include "skin/core/sSkinManager.h"
+#include "platform/win/Window.h"
 #include "skin/core/sSkinPaint.h"
 
 #include <cmath>
@@ -20,20 +22,7 @@ struct Skin {
 };
 const Skin kSkins[] = {{"Umbra (internal)", 4.5}, {"Daylight", 4.5}, {"Contrast", 7.0}};
 
-double Luminance(Color c)
-{
-    auto lin = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lin(gfx::RedOf(c)) + 0.7152 * lin(gfx::GreenOf(c)) + 0.0722 * lin(gfx::BlueOf(c));
-}
-
-double ContrastRatio(Color a, Color b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using skin::ContrastRatio;
 
 class ShippedSkinsTest : public MainWindowTest {
 protected:
@@ -101,6 +90,32 @@ TEST_F(ShippedSkinsTest, TextIsReadableInEveryStateOfEverySectionWithText)
         // Labels take the skin's global text colour over the window.
         const Bitmap surface = Paint("FORM", {97, 25}, 0);
         EXPECT_GE(ContrastRatio(manager->GlobalFontColor(), surface.GetPixel(48, 12)), skin.MinContrast) << skin.Name;
+    }
+}
+
+// Where the focus is shows in every skin: each side of the focused search
+// box and receiver list stands out at least 3:1 from the same side unfocused.
+TEST_F(ShippedSkinsTest, TheFocusedEditAndListWearAMarkOfAtLeastThreeToOne)
+{
+    auto look = [&](ui::TWinControl* focus, ui::TWinControl* shown) {
+        focus->SetFocus();
+        for (int i = 0; i < 20; ++i) { // any fade runs to its end
+            Screen->AdvanceClock(50);
+            App->ProcessMessages();
+        }
+        return win::CaptureWindow(shown->HandleValue());
+    };
+    for (const Skin& skin : kSkins) {
+        manager->SetSkinName(skin.Name);
+        for (const auto& [control, other] : {std::pair<ui::TWinControl*, ui::TWinControl*>{form->edtName, form->lvRecievers},
+                                             {form->lvRecievers, form->edtName}}) {
+            const Bitmap plain = look(other, control);
+            const Bitmap focused = look(control, control);
+            const int32_t w = plain.Width(), h = plain.Height();
+            for (const gfx::Point p : {gfx::Point{w / 2, 0}, {w / 2, h - 1}, {0, h / 2}, {w - 1, h / 2}})
+                EXPECT_GE(ContrastRatio(plain.GetPixel(p.X, p.Y), focused.GetPixel(p.X, p.Y)), 3.0)
+                    << skin.Name << " " << control->Name() << " at " << p.X << "," << p.Y;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "skin/core/sControlPaint.h"
+#include "skin/core/sControlSkin.h"
 
 #include "tests/platform/ui/UiFixture.h"
 #include "tests/skin/core/SkinTestControls.h"
@@ -215,6 +216,43 @@ TEST_F(ControlPaintTest, WindowlessChildrenArePaintedOverTheCache)
     dc.IntersectClipRect({0, 0, 0, 0});
     PaintGraphicChildren(dc, *parent, offset);
     EXPECT_TRUE(parent->data.PartlyHidden);
+}
+
+// The focus mark takes the selection colour where it stands out 3:1 from
+// what it covers and what lies inside, else black or white, else the one
+// that stands out most from what it covers.
+TEST(FocusMarkTest, TheColourStandsOutFromItsSurround)
+{
+    const gfx::Color selection = gfx::GetSysColor(gfx::COLOR_HIGHLIGHT);
+    const gfx::Color navy = gfx::MakeColor(0, 0, 128), black = gfx::MakeColor(0, 0, 0),
+                     white = gfx::MakeColor(255, 255, 255);
+    gfx::SetSysColor(gfx::COLOR_HIGHLIGHT, navy);
+    struct Case {
+        const char* What;
+        gfx::Color Covered, Inside;
+        std::optional<gfx::Color> Expected; // none: the most against what it covers
+    };
+    const Case cases[] = {
+        {"light surround: the selection colour", gfx::MakeColor(220, 220, 220), white, navy},
+        {"dark surround: white", gfx::MakeColor(30, 30, 40), gfx::MakeColor(20, 20, 20), white},
+        {"dark border round a light inside: the most against the border", gfx::MakeColor(20, 20, 20), white,
+         std::nullopt},
+    };
+    auto worst = [](gfx::Color mark, const Case& c) {
+        return std::min(ContrastRatio(mark, c.Covered), ContrastRatio(mark, c.Inside));
+    };
+    for (const Case& c : cases) {
+        const gfx::Color got = FocusMarkColour(c.Covered, c.Inside);
+        if (c.Expected) {
+            EXPECT_EQ(got, *c.Expected) << c.What;
+            EXPECT_GE(worst(got, c), 3.0) << c.What;
+            continue;
+        }
+        for (const gfx::Color candidate : {navy, black, white})
+            EXPECT_GE(ContrastRatio(got, c.Covered), ContrastRatio(candidate, c.Covered)) << c.What;
+    }
+    EXPECT_NEAR(ContrastRatio(black, white), 21.0, 1e-9);
+    gfx::SetSysColor(gfx::COLOR_HIGHLIGHT, selection);
 }
 
 } // namespace
