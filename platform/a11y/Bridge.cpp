@@ -8,6 +8,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,27 +140,68 @@ public:
         return text;
     }
 
+    bool SetValue(NodeId scrollBar, double value) override
+    {
+        bool done = false;
+        win::Synchronize([&] {
+            int32_t bar = 0;
+            ui::TWinControl* owner = FindScrollBarOwner(scrollBar, bar);
+            if (!owner || !owner->Enabled())
+                return;
+            const int32_t position = int32_t(std::lround(value));
+            if (auto* list = dynamic_cast<ui::TCustomListView*>(owner))
+                list->Scroll(position - win::GetScrollPos(owner->HandleValue(), bar));
+            else
+                win::SendMessage(owner->HandleValue(), bar == win::SB_VERT ? win::WM_VSCROLL : win::WM_HSCROLL,
+                                 win::MAKEWPARAM(int32_t(win::SB_THUMBPOSITION), position), 0);
+            done = true;
+            Refresh();
+        });
+        return done;
+    }
+
 private:
+    ui::TWinControl* FindScrollBarOwner(NodeId node, int32_t& bar)
+    {
+        ui::TWinControl* found = nullptr;
+        Visit([&](ui::TControl& control) {
+            for (const int32_t part : {win::SB_VERT, win::SB_HORZ})
+                if (fIds.FindPart(&control, part) == node && !found) {
+                    found = dynamic_cast<ui::TWinControl*>(&control);
+                    bar = part;
+                }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // Visits the shown controls until visit answers true.
+    void Visit(const std::function<bool(ui::TControl&)>& visit)
+    {
+        bool stop = false;
+        std::function<void(ui::TControl&)> walk = [&](ui::TControl& control) {
+            if (stop || (stop = visit(control)))
+                return;
+            if (auto* windowed = dynamic_cast<ui::TWinControl*>(&control))
+                for (ui::TControl* child : windowed->Controls())
+                    if (child->Visible() && ui::MiddleInView(*child, windowed))
+                        walk(*child);
+        };
+        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
+            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
+                walk(*form);
+    }
+
     // The shown control of that number; the tree is walked rather than the
     // numbers' table trusted, since a control may have gone since.
     ui::TControl* Find(NodeId node)
     {
         ui::TControl* found = nullptr;
-        std::function<void(ui::TControl&)> visit = [&](ui::TControl& control) {
-            if (found)
-                return;
-            if (fIds.Find(&control) == node) {
+        Visit([&](ui::TControl& control) {
+            if (fIds.Find(&control) == node)
                 found = &control;
-                return;
-            }
-            if (auto* windowed = dynamic_cast<ui::TWinControl*>(&control))
-                for (ui::TControl* child : windowed->Controls())
-                    if (child->Visible() && ui::MiddleInView(*child, windowed))
-                        visit(*child);
-        };
-        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
-            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
-                visit(*form);
+            return found != nullptr;
+        });
         return found;
     }
 

@@ -31,6 +31,8 @@ public:
     // A table's row selected (or the selection cleared when it held row).
     virtual bool SelectRow(NodeId table, int32_t row, bool selected) = 0;
     virtual std::optional<std::string> CellText(NodeId table, int32_t row, int32_t column) = 0;
+    // A scroll bar moved to a position, as if its thumb were dragged there.
+    virtual bool SetValue(NodeId scrollBar, double value) = 0;
 
 protected:
     ~Host() = default;

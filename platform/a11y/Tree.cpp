@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/gfx/Utf8.h"
+#include "platform/i18n/Translate.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
@@ -34,9 +35,24 @@ NodeId NodeIds::Find(const ui::TControl* control) const
     return it == fIds.end() ? 0 : it->second;
 }
 
+NodeId NodeIds::OfPart(const ui::TControl* control, int32_t part)
+{
+    const auto [it, added] = fParts.try_emplace({control, part}, fNext);
+    if (added)
+        ++fNext;
+    return it->second;
+}
+
+NodeId NodeIds::FindPart(const ui::TControl* control, int32_t part) const
+{
+    const auto it = fParts.find({control, part});
+    return it == fParts.end() ? 0 : it->second;
+}
+
 void NodeIds::KeepOnly(const Snapshot& snapshot)
 {
     std::erase_if(fIds, [&](const auto& entry) { return !snapshot.Nodes.contains(entry.second); });
+    std::erase_if(fParts, [&](const auto& entry) { return !snapshot.Nodes.contains(entry.second); });
 }
 
 namespace {
@@ -67,6 +83,36 @@ gfx::Rect ScreenExtents(const ui::TControl& control)
         return win::GetWindowRect(form->HandleValue());
     const gfx::Point origin = control.ClientToScreen({0, 0});
     return gfx::Rect::FromSize(origin.X, origin.Y, control.Width(), control.Height());
+}
+
+// A shown scroll bar of a window, as a child of the window's object with
+// its position and range (the furthest position shows the last page).
+void AddScrollBar(Snapshot& snapshot, NodeIds& ids, const ui::TWinControl& control, int32_t bar, Node& owner)
+{
+    win::SCROLLBARINFO where;
+    if (!win::GetScrollBarInfo(control.HandleValue(), bar == win::SB_VERT ? win::OBJID_VSCROLL : win::OBJID_HSCROLL, where)
+        || (where.rgstate[0] & win::STATE_SYSTEM_INVISIBLE) || where.rcScrollBar.IsEmpty())
+        return;
+    win::SCROLLINFO info;
+    info.fMask = win::SIF_ALL;
+    if (!win::GetScrollInfo(control.HandleValue(), bar, info))
+        return;
+    Node node;
+    node.Id = ids.OfPart(&control, bar);
+    node.Parent = owner.Id;
+    node.Role = ui::AccessibleRole::ScrollBar;
+    node.Name = bar == win::SB_VERT ? i18n::Tr("Vertical scroll bar") : i18n::Tr("Horizontal scroll bar");
+    node.States = owner.States;
+    for (const auto state : {ui::AccessibleState::Focused, ui::AccessibleState::Focusable, ui::AccessibleState::Editable,
+                             ui::AccessibleState::SingleLine, ui::AccessibleState::MultiLine})
+        node.States.Set(state, false);
+    node.States.Set(bar == win::SB_VERT ? ui::AccessibleState::Vertical : ui::AccessibleState::Horizontal);
+    node.Extents = where.rcScrollBar;
+    node.Minimum = info.nMin;
+    node.Maximum = std::max<double>(info.nMin, double(info.nMax) - std::max<double>(double(info.nPage) - 1, 0));
+    node.Value = info.nPos;
+    owner.Children.push_back(node.Id);
+    snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
 void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId parent)
@@ -107,6 +153,9 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
                 node.Children.push_back(ids.Of(child));
                 Add(snapshot, ids, *child, node.Id);
             }
+    if (const auto* windowed = dynamic_cast<const ui::TWinControl*>(&control); windowed && windowed->HandleAllocated())
+        for (const int32_t bar : {win::SB_VERT, win::SB_HORZ})
+            AddScrollBar(snapshot, ids, *windowed, bar, node);
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
@@ -193,6 +242,8 @@ std::vector<Event> Differences(const Snapshot& before, const Snapshot& after)
             events.push_back({EventKind::RowsChanged, id});
         if (old->SelectedRow != node.SelectedRow)
             events.push_back({EventKind::SelectionChanged, id});
+        if (old->Value != node.Value || old->Maximum != node.Maximum)
+            events.push_back({EventKind::ValueChanged, id});
     }
     if (after.Focused && after.Focused != before.Focused)
         events.push_back({EventKind::Focus, after.Focused});

@@ -42,6 +42,7 @@ struct Node {
     int32_t Caret = 0, SelectionStart = 0, SelectionEnd = 0; // an edit's, in characters
     NodeId LabelFor = 0, LabelledBy = 0;                      // a label and the control it names
     std::vector<std::string> ColumnNames;                     // a table's column headers
+    double Value = 0, Minimum = 0, Maximum = 0;               // a scroll bar's position and range
     int32_t Rows = 0, Columns = 0; // a table's
     int32_t SelectedRow = -1;      // a table's first selected row
     uint64_t RowsStamp = 0;        // changes with every refill of a table
@@ -66,11 +67,16 @@ public:
     NodeId Of(const ui::TControl* control);
     // The number a control has, 0 when it has none yet.
     NodeId Find(const ui::TControl* control) const;
+    // Numbers for a part of a control that is no control itself (its
+    // scroll bars: SB_HORZ, SB_VERT).
+    NodeId OfPart(const ui::TControl* control, int32_t part);
+    NodeId FindPart(const ui::TControl* control, int32_t part) const;
     // Forgets the controls a snapshot no longer has.
     void KeepOnly(const Snapshot& snapshot);
 
 private:
     std::unordered_map<const ui::TControl*, NodeId> fIds;
+    std::map<std::pair<const ui::TControl*, int32_t>, NodeId> fParts;
     NodeId fNext = kApplicationId + 1;
 };
 
@@ -91,6 +97,7 @@ enum class EventKind {
     CaretMoved,      // an edit's caret moved
     RowsChanged,     // a table was refilled (once, whatever the rows)
     SelectionChanged, // a table's selected row changed
+    ValueChanged,    // a scroll bar moved
     ChildAdded,      // the node appeared under its parent (a window shown)
     ChildRemoved,    // the node went (a window closed)
 };

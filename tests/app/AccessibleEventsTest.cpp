@@ -3,6 +3,7 @@
 // event, not one per row), nothing is told when nothing changed, and a live
 // skin switch changes no accessible object.
 #include "platform/a11y/Tree.h"
+#include "platform/win/Messages.h"
 #include "skin/core/sSkinManager.h"
 #include "tests/app/MainWindowFixture.h"
 
@@ -79,16 +80,30 @@ TEST_F(AccessibleEventsTest, EachChangeIsToldOnce)
     EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::Focus, Id(form->lvRecievers)}}));
     form->edtName->SetFocus();
     EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::Focus, Id(form->edtName)}}));
-    // A keystroke: the text, and one refill of the list whatever its rows.
+    // A keystroke: the text, and one refill of the list whatever its rows;
+    // the list's scroll bar goes with the rows it scrolled.
+    const a11y::NodeId bar = ids.FindPart(form->lvRecievers, win::SB_VERT);
+    ASSERT_NE(last.Find(bar), nullptr);
+    EXPECT_EQ(last.Find(bar)->Role, ui::AccessibleRole::ScrollBar);
+    EXPECT_EQ(last.Find(bar)->Parent, Id(form->lvRecievers));
     Search("B");
-    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::TextChanged, Id(form->edtName)},
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::ChildRemoved, bar},
+                                           {EventKind::TextChanged, Id(form->edtName)},
                                            {EventKind::RowsChanged, Id(form->lvRecievers)}}));
     EXPECT_EQ(last.Find(Id(form->lvRecievers))->Rows, 1);
-    // Back to every row: one event for 301 rows.
+    // Back to every row: one event for 301 rows, and the scroll bar again.
     Search("");
     const std::vector<Event> refill = Since();
     EXPECT_EQ(std::count(refill.begin(), refill.end(), Event{EventKind::RowsChanged, Id(form->lvRecievers)}), 1);
-    EXPECT_EQ(refill.size(), 2u);
+    EXPECT_EQ(std::count_if(refill.begin(), refill.end(), [](const Event& e) { return e.Kind == EventKind::ChildAdded; }),
+              1);
+    EXPECT_EQ(refill.size(), 3u);
+    // Scrolling is the scroll bar's value.
+    form->lvRecievers->Scroll(10);
+    EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::ValueChanged, ids.FindPart(form->lvRecievers, win::SB_VERT)}}));
+    EXPECT_EQ(last.Find(ids.FindPart(form->lvRecievers, win::SB_VERT))->Value, 10);
+    form->lvRecievers->Scroll(-10);
+    Since();
     // Picking a row: the selection, the code display's name, the administration fields.
     Search("Beta");
     Since();

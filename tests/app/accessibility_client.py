@@ -31,9 +31,11 @@ def on_event(event):
     source = event.source
     try:
         name = source.get_name() if source else ""
-    except GLib.Error:
-        name = "?"
-    events.append((event.type, event.detail1, event.detail2, name))
+        # What came or went, for children-changed: a cell, or a scroll bar.
+        child = event.any_data.get_role_name() if event.type.startswith("object:children-changed") else ""
+    except (GLib.Error, AttributeError):
+        name, child = "?", ""
+    events.append((event.type, event.detail1, event.detail2, name, child))
 
 
 listener = Atspi.EventListener.new(on_event)
@@ -122,8 +124,24 @@ if None in (search, receivers, codes):
 if not search.get_state_set().contains(Atspi.StateType.FOCUSED):
     fail("the search box does not have the focus at start")
 
+# The list's vertical scroll bar, after its cells: its value moves the list.
+table = receivers.get_table_iface()
+cells = table.get_n_rows() * table.get_n_columns()
+bar = receivers.get_child_at_index(cells)
+if bar is None or bar.get_role() != Atspi.Role.SCROLL_BAR or bar.get_name() != "Vertical scroll bar":
+    fail("the receiver list has no vertical scroll bar after its %d cells" % cells)
+value = bar.get_value_iface()
+top = value.get_maximum_value()
+if top <= 0 or value.get_current_value() != 0:
+    fail("the scroll bar reads %g of %g" % (value.get_current_value(), top))
+if not value.set_current_value(top):
+    fail("the scroll bar refused to move")
+wait("the list to scroll to its end", lambda: value.get_current_value() == top)
+value.set_current_value(0)
+
 # A Cyrillic prefix typed through EditableText: the list follows.
 prefix = "сев"
+pump(0.2)
 events.clear()
 if not search.get_editable_text_iface().insert_text(0, prefix, len(prefix.encode())):
     fail("the search box refused the text")
@@ -140,7 +158,8 @@ if any(not n.lower().startswith(prefix) for n in names):
     fail("rows that do not start with the prefix: %s" % names)
 pump(0.3)
 inserted = [e for e in events if e[0] == "object:text-changed:insert"]
-refills = [e for e in events if e[0].startswith("object:children-changed") and e[3] == "Receiver"]
+refills = [e for e in events if e[0].startswith("object:children-changed") and e[3] == "Receiver"
+           and e[4] != "scroll bar"]
 if len(inserted) != 1 or inserted[0][1:3] != (0, len(prefix)):
     fail("text events for the typed prefix: %s" % inserted)
 if len(refills) != 1:

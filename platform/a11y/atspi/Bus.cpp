@@ -249,29 +249,31 @@ private:
         return node && node->Parent ? Ref(node->Parent) : NullRef();
     }
 
+    // A table's children are its cells, row by row, then its scroll bars.
+    static int32_t Cells(const Node& node)
+    {
+        if (node.Role != AccessibleRole::Table)
+            return 0;
+        return int32_t(std::min<int64_t>(int64_t(node.Rows) * node.Columns, INT32_MAX - 8));
+    }
+
     static int32_t IndexInParent(const Snapshot& snapshot, const Node& node)
     {
         const Node* parent = snapshot.Find(node.Parent);
         if (!parent)
             return -1;
         const auto it = std::find(parent->Children.begin(), parent->Children.end(), node.Id);
-        return it == parent->Children.end() ? -1 : int32_t(it - parent->Children.begin());
+        return it == parent->Children.end() ? -1 : Cells(*parent) + int32_t(it - parent->Children.begin());
     }
 
-    static int32_t ChildCount(const Node& node)
-    {
-        if (node.Role == AccessibleRole::Table)
-            return int32_t(std::min<int64_t>(int64_t(node.Rows) * node.Columns, INT32_MAX));
-        return int32_t(node.Children.size());
-    }
+    static int32_t ChildCount(const Node& node) { return Cells(node) + int32_t(node.Children.size()); }
 
     GVariant* ChildRef(const Node& node, int32_t index) const
     {
-        if (node.Role == AccessibleRole::Table) {
-            if (index < 0 || index >= ChildCount(node))
-                return NullRef();
+        const int32_t cells = Cells(node);
+        if (index >= 0 && index < cells)
             return Ref(Target{Kind::Cell, node.Id, index / node.Columns, index % node.Columns});
-        }
+        index -= cells;
         if (index < 0 || size_t(index) >= node.Children.size())
             return NullRef();
         return Ref(node.Children[size_t(index)]);
@@ -507,12 +509,22 @@ private:
         return value;
     }
 
-    static gboolean SetPropertyThunk(GDBusConnection*, const gchar*, const gchar*, const gchar* interface,
+    static gboolean SetPropertyThunk(GDBusConnection*, const gchar*, const gchar* path, const gchar* interface,
                                      const gchar* property, GVariant* value, GError** error, gpointer self)
     {
+        auto* bus = static_cast<Bus*>(self);
         if (std::strcmp(interface, "org.a11y.atspi.Application") == 0 && std::strcmp(property, "Id") == 0) {
-            static_cast<Bus*>(self)->fApplicationId = g_variant_get_int32(value);
+            bus->fApplicationId = g_variant_get_int32(value);
             return TRUE;
+        }
+        if (std::strcmp(interface, "org.a11y.atspi.Value") == 0 && std::strcmp(property, "CurrentValue") == 0) {
+            const std::optional<Found> found = bus->Resolve(path);
+            const double wanted = g_variant_get_double(value);
+            if (found && found->Where.What == Kind::Object && wanted >= found->Object->Minimum
+                && wanted <= found->Object->Maximum && bus->fHost.SetValue(found->Object->Id, wanted))
+                return TRUE;
+            g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS, "%g is outside the scroll bar's range", wanted);
+            return FALSE;
         }
         g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_PROPERTY_READ_ONLY, "%s is read-only", property);
         return FALSE;
@@ -549,6 +561,17 @@ private:
                 return g_variant_new_int32(int32_t(g_utf8_strlen(node.Text.c_str(), -1)));
             if (property == "CaretOffset")
                 return g_variant_new_int32(node.Caret);
+        } else if (interface == "Value") {
+            if (property == "MinimumValue")
+                return g_variant_new_double(node.Minimum);
+            if (property == "MaximumValue")
+                return g_variant_new_double(node.Maximum);
+            if (property == "MinimumIncrement")
+                return g_variant_new_double(1.0);
+            if (property == "CurrentValue")
+                return g_variant_new_double(node.Value);
+            if (property == "Text")
+                return g_variant_new_string("");
         } else if (interface == "Selection") {
             if (property == "NSelectedChildren")
                 return g_variant_new_int32(node.SelectedRow >= 0 ? node.Columns : 0);
@@ -580,8 +603,8 @@ private:
             GVariantBuilder children;
             g_variant_builder_init(&children, G_VARIANT_TYPE("a(so)"));
             // A table's cells are had one by one: a list of 100,000 rows is
-            // not sent whole.
-            if (object && node.Role != AccessibleRole::Table)
+            // not sent whole (its scroll bars are).
+            if (object)
                 for (NodeId child : node.Children)
                     g_variant_builder_add_value(&children, Ref(child));
             return g_variant_new("(a(so))", &children);
@@ -918,7 +941,7 @@ private:
         }
         int32_t index = 0;
         g_variant_get_child(parameters, 0, "i", &index);
-        const int32_t count = ChildCount(table);
+        const int32_t count = Cells(table);
         if (method == "GetRowAtIndex")
             return g_variant_new("(i)", index >= 0 && index < count ? index / table.Columns : -1);
         if (method == "GetColumnAtIndex")
@@ -1026,6 +1049,9 @@ private:
             if (now->SelectedRow >= 0)
                 ObjectEvent(e.Node, "ActiveDescendantChanged", "", now->SelectedRow * now->Columns, 0,
                             Ref(Target{Kind::Cell, e.Node, now->SelectedRow, 0}));
+            break;
+        case EventKind::ValueChanged:
+            ObjectEvent(e.Node, "PropertyChange", "accessible-value", 0, 0, g_variant_new_double(now->Value));
             break;
         case EventKind::ChildAdded:
         case EventKind::ChildRemoved: {

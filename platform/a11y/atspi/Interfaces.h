@@ -130,6 +130,13 @@ inline constexpr const char* kInterfacesXml = R"XML(<node>
   <method name="RemoveColumnSelection"><arg direction="in" type="i"/><arg direction="out" type="b"/></method>
   <method name="GetRowColumnExtentsAtIndex"><arg direction="in" type="i"/><arg direction="out" type="b"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="i"/><arg direction="out" type="b"/></method>
 </interface>
+<interface name="org.a11y.atspi.Value">
+  <property name="MinimumValue" type="d" access="read"/>
+  <property name="MaximumValue" type="d" access="read"/>
+  <property name="MinimumIncrement" type="d" access="read"/>
+  <property name="CurrentValue" type="d" access="readwrite"/>
+  <property name="Text" type="s" access="read"/>
+</interface>
 <interface name="org.a11y.atspi.Cache">
   <method name="GetItems"><arg direction="out" type="a((so)(so)(so)iiassusau)"/></method>
 </interface>

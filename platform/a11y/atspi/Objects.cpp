@@ -90,6 +90,8 @@ std::vector<std::string> InterfacesOf(const Node& node, Target::Kind kind)
         interfaces.push_back("Selection");
         interfaces.push_back("Table");
     }
+    if (node.Role == AccessibleRole::ScrollBar)
+        interfaces.push_back("Value");
     return interfaces;
 }
 
@@ -139,6 +141,8 @@ const char* StateName(ui::AccessibleState state)
     case AccessibleState::Enabled: return "enabled";
     case AccessibleState::Focusable: return "focusable";
     case AccessibleState::Focused: return "focused";
+    case AccessibleState::Horizontal: return "horizontal";
+    case AccessibleState::Vertical: return "vertical";
     case AccessibleState::Modal: return "modal";
     case AccessibleState::MultiLine: return "multi-line";
     case AccessibleState::Selectable: return "selectable";
