@@ -4,6 +4,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/win/Window.h"
 
 #include <dlfcn.h>
@@ -50,12 +51,14 @@ public:
         bool found = false;
         win::Synchronize([&] {
             const ui::TControl* control = Find(node);
-            found = control && !control->AccessibleAction().empty() && control->Enabled();
+            found = (control && !control->AccessibleAction().empty() && control->Enabled()) || FindMenuItem(node);
         });
         // Run after the reply: a button may open a dialog with a loop of its own.
         return found && win::Post([this, node] {
             if (ui::TControl* control = Find(node))
                 control->DoAccessibleAction();
+            else if (const ui::TMenuItem* item = FindMenuItem(node))
+                ui::ChooseOpenMenuItem(item);
             Refresh();
         });
     }
@@ -161,6 +164,15 @@ public:
     }
 
 private:
+    const ui::TMenuItem* FindMenuItem(NodeId node) const
+    {
+        for (const ui::OpenMenuLevel& level : ui::OpenMenus())
+            for (const ui::TMenuItem* item : level.Items)
+                if (fIds.Find(item) == node)
+                    return item;
+        return nullptr;
+    }
+
     ui::TWinControl* FindScrollBarOwner(NodeId node, int32_t& bar)
     {
         ui::TWinControl* found = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/Menus.h"
 #include "platform/win/Window.h"
 
 namespace vorlin::a11y {
@@ -21,31 +22,31 @@ const Node* Snapshot::Named(const std::string& name) const
     return nullptr;
 }
 
-NodeId NodeIds::Of(const ui::TControl* control)
+NodeId NodeIds::OfObject(const void* object)
 {
-    const auto [it, added] = fIds.try_emplace(control, fNext);
+    const auto [it, added] = fIds.try_emplace(object, fNext);
     if (added)
         ++fNext;
     return it->second;
 }
 
-NodeId NodeIds::Find(const ui::TControl* control) const
+NodeId NodeIds::FindObject(const void* object) const
 {
-    const auto it = fIds.find(control);
+    const auto it = fIds.find(object);
     return it == fIds.end() ? 0 : it->second;
 }
 
-NodeId NodeIds::OfPart(const ui::TControl* control, int32_t part)
+NodeId NodeIds::OfObjectPart(const void* object, int32_t part)
 {
-    const auto [it, added] = fParts.try_emplace({control, part}, fNext);
+    const auto [it, added] = fParts.try_emplace({object, part}, fNext);
     if (added)
         ++fNext;
     return it->second;
 }
 
-NodeId NodeIds::FindPart(const ui::TControl* control, int32_t part) const
+NodeId NodeIds::FindObjectPart(const void* object, int32_t part) const
 {
-    const auto it = fParts.find({control, part});
+    const auto it = fParts.find({object, part});
     return it == fParts.end() ? 0 : it->second;
 }
 
@@ -159,6 +160,54 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
+// The open menus, each a popup menu of the application with its items; the
+// lit item has the focus while a menu is open.
+void AddMenus(Snapshot& snapshot, NodeIds& ids, Node& root)
+{
+    for (const ui::OpenMenuLevel& level : ui::OpenMenus()) {
+        Node menu;
+        menu.Id = ids.OfMenuWindow(level.Parent);
+        menu.Parent = kApplicationId;
+        menu.Role = ui::AccessibleRole::PopupMenu;
+        const std::string caption = level.Parent ? ui::WithoutMnemonic(level.Parent->Caption()) : std::string();
+        menu.Name = caption.empty() ? i18n::Tr("Menu") : caption;
+        menu.Extents = win::GetWindowRect(level.Window);
+        for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
+                                 ui::AccessibleState::Visible, ui::AccessibleState::Showing})
+            menu.States.Set(state);
+        for (size_t i = 0; i < level.Items.size(); ++i) {
+            const ui::TMenuItem* item = level.Items[i];
+            Node node;
+            node.Id = ids.Of(item);
+            node.Parent = menu.Id;
+            node.Role = item->IsLine() ? ui::AccessibleRole::Separator : ui::AccessibleRole::MenuItem;
+            node.Name = item->IsLine() ? std::string() : ui::WithoutMnemonic(item->Caption());
+            node.Extents = i < level.Rects.size() ? level.Rects[i] : gfx::Rect{};
+            const bool hot = int(i) == level.Hot;
+            for (const auto state : {ui::AccessibleState::Visible, ui::AccessibleState::Showing})
+                node.States.Set(state);
+            if (!item->IsLine()) {
+                node.States.Set(ui::AccessibleState::Enabled, item->Enabled());
+                node.States.Set(ui::AccessibleState::Sensitive, item->Enabled());
+                node.States.Set(ui::AccessibleState::Selectable, item->Enabled());
+                node.States.Set(ui::AccessibleState::Selected, hot);
+                node.States.Set(ui::AccessibleState::Focused, hot);
+                node.States.Set(ui::AccessibleState::Checkable, item->Checked());
+                node.States.Set(ui::AccessibleState::Checked, item->Checked());
+                if (item->Enabled() && item->Count() == 0)
+                    node.Action = "click";
+                node.KeyBinding = item->ShortCut();
+            }
+            if (hot)
+                snapshot.Focused = node.Id;
+            menu.Children.push_back(node.Id);
+            snapshot.Nodes.emplace(node.Id, std::move(node));
+        }
+        root.Children.push_back(menu.Id);
+        snapshot.Nodes.emplace(menu.Id, std::move(menu));
+    }
+}
+
 // The labels' other side: the control a label names is labelled by it.
 void Relate(Snapshot& snapshot)
 {
@@ -204,11 +253,12 @@ Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids)
         if (const std::string title = win::GetDesktopTitle(window); !title.empty())
             snapshot.Nodes[id].Name = title;
     }
-    snapshot.Nodes.emplace(kApplicationId, std::move(root));
-    Relate(snapshot);
     if (const ui::TControl* focused = ui::FindControl(win::GetFocus()))
         if (const NodeId id = ids.Of(focused); snapshot.Nodes.contains(id))
             snapshot.Focused = id;
+    AddMenus(snapshot, ids, root);
+    snapshot.Nodes.emplace(kApplicationId, std::move(root));
+    Relate(snapshot);
     ids.KeepOnly(snapshot);
     return snapshot;
 }

@@ -20,6 +20,7 @@
 namespace vorlin::ui {
 class TControl;
 class TCustomListView;
+class TMenuItem;
 } // namespace vorlin::ui
 
 namespace vorlin::a11y {
@@ -64,19 +65,29 @@ struct Snapshot {
 // another made at its address get different numbers.
 class NodeIds {
 public:
-    NodeId Of(const ui::TControl* control);
+    // A control, or an open menu's item. (Typed, so that a control is
+    // known by one address whatever class of pointer names it.)
+    NodeId Of(const ui::TControl* control) { return OfObject(control); }
+    NodeId Of(const ui::TMenuItem* item) { return OfObject(item); }
     // The number a control has, 0 when it has none yet.
-    NodeId Find(const ui::TControl* control) const;
-    // Numbers for a part of a control that is no control itself (its
-    // scroll bars: SB_HORZ, SB_VERT).
-    NodeId OfPart(const ui::TControl* control, int32_t part);
-    NodeId FindPart(const ui::TControl* control, int32_t part) const;
+    NodeId Find(const ui::TControl* control) const { return FindObject(control); }
+    NodeId Find(const ui::TMenuItem* item) const { return FindObject(item); }
+    // Numbers for a part of a control that is no control itself (its scroll
+    // bars: SB_HORZ, SB_VERT), and for the window of a menu item's items.
+    NodeId OfPart(const ui::TControl* control, int32_t part) { return OfObjectPart(control, part); }
+    NodeId FindPart(const ui::TControl* control, int32_t part) const { return FindObjectPart(control, part); }
+    NodeId OfMenuWindow(const ui::TMenuItem* parent) { return OfObjectPart(parent, -1); }
     // Forgets the controls a snapshot no longer has.
     void KeepOnly(const Snapshot& snapshot);
 
 private:
-    std::unordered_map<const ui::TControl*, NodeId> fIds;
-    std::map<std::pair<const ui::TControl*, int32_t>, NodeId> fParts;
+    NodeId OfObject(const void* object);
+    NodeId FindObject(const void* object) const;
+    NodeId OfObjectPart(const void* object, int32_t part);
+    NodeId FindObjectPart(const void* object, int32_t part) const;
+
+    std::unordered_map<const void*, NodeId> fIds;
+    std::map<std::pair<const void*, int32_t>, NodeId> fParts;
     NodeId fNext = kApplicationId + 1;
 };
 

@@ -281,6 +281,31 @@ public:
 
     static Tracker* gCurrent;
 
+    std::vector<OpenMenuLevel> Levels() const
+    {
+        std::vector<OpenMenuLevel> out;
+        for (const Level& l : fLevels) {
+            OpenMenuLevel level{l.Window, l.Parent, l.Items, {}, l.Hot};
+            for (const Rect& r : l.Rects) {
+                const gfx::Point origin = win::ClientToScreen(l.Window, {0, 0});
+                level.Rects.push_back(r.Offset(origin.X, origin.Y));
+            }
+            out.push_back(std::move(level));
+        }
+        return out;
+    }
+
+    bool ChooseShown(const TMenuItem* item)
+    {
+        for (const Level& l : fLevels)
+            for (TMenuItem* shown : l.Items)
+                if (shown == item) {
+                    _Choose(shown);
+                    return fDone && fChosen == shown;
+                }
+        return false;
+    }
+
     void Paint(HWND hwnd, gfx::DeviceContext& dc)
     {
         for (Level& level : fLevels)
@@ -640,6 +665,16 @@ TMenuItem* TPopupMenu::Popup(int32_t x, int32_t y)
     if (OnPopup)
         OnPopup(this);
     return TrackMenu(*this, *Items(), {x, y});
+}
+
+std::vector<OpenMenuLevel> OpenMenus()
+{
+    return Tracker::gCurrent ? Tracker::gCurrent->Levels() : std::vector<OpenMenuLevel>{};
+}
+
+bool ChooseOpenMenuItem(const TMenuItem* item)
+{
+    return Tracker::gCurrent && Tracker::gCurrent->ChooseShown(item);
 }
 
 std::vector<HWND> TPopupMenu::OpenMenuWindows()

@@ -151,6 +151,20 @@ public:
 // level end the tracking and say which way to go along the bar (-1, +1).
 TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMove = nullptr);
 
+// The open menus as assistive technology reads them: each level's window,
+// its visible items with their rectangles on the screen and the lit one.
+struct OpenMenuLevel {
+    HWND Window;
+    TMenuItem* Parent = nullptr; // the item whose items these are
+    std::vector<TMenuItem*> Items;
+    std::vector<gfx::Rect> Rects;
+    int Hot = -1;
+};
+std::vector<OpenMenuLevel> OpenMenus();
+// Chooses an item of the open menus as a click on it would; false when it
+// is not shown, not enabled or opens a sub-menu.
+bool ChooseOpenMenuItem(const TMenuItem* item);
+
 void RegisterMenuComponents();
 
 } // namespace vorlin::ui

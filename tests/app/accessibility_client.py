@@ -4,8 +4,8 @@
 # window and its named controls, a Cyrillic prefix typed through
 # EditableText with the list following, a row selected through Selection
 # and its codes read, "Manual Update" pressed through Action with the file
-# browser found as a dialog and closed by Escape, and Tab from the search
-# box telling each control's focus in order.
+# browser found as a dialog and closed by Escape, Tab from the search box
+# telling each control's focus in order, the system menu's items read.
 # Run by Debian's Python (python3-pyatspi), not another on the PATH.
 import os
 import subprocess
@@ -215,4 +215,18 @@ focused = [e[3] for e in events if e[0] == "object:state-changed:focused" and e[
 if focused != order:
     now = [a.get_name() for a in walk(window) if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
     fail("Tab told the focus of %s, not %s (focused now: %s; events: %s)" % (focused, order, now, events[:20]))
+# Alt+Space: the system menu, a popup menu of the application whose items
+# take the focus as the arrows light them; Escape closes it.
+events.clear()
+key("alt+space")
+menu = wait("the system menu", lambda: next((m for m in children(app) if m.get_role() == Atspi.Role.POPUP_MENU), None))
+items = [i.get_name() for i in children(menu) if i.get_role() == Atspi.Role.MENU_ITEM]
+for name in ("Available skins", "Move", "Minimize", "Close"):
+    if name not in items:
+        fail("the system menu has no item %s: %s" % (name, items))
+key("Down")
+wait("a menu item's focus", lambda: any(e[0] == "object:state-changed:focused" and e[1] == 1 and e[3] in items
+                                        for e in events))
+key("Escape")
+wait("the system menu to close", lambda: all(m.get_role() != Atspi.Role.POPUP_MENU for m in children(app)) or None)
 print("accessibility: all checks passed")
