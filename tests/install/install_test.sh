@@ -22,10 +22,12 @@ for f in usr/bin/vorlin usr/bin/vorlinctl usr/share/applications/vorlin.desktop 
          usr/share/man/man1/vorlinctl.1.gz usr/share/vorlin/sample.mdb usr/share/vorlin/skins/Daylight/Options.dat \
          usr/share/vorlin/skins/Contrast/Options.dat usr/share/doc/vorlin/copyright usr/share/doc/vorlin/changelog.gz \
          usr/share/locale/en/LC_MESSAGES/vorlin.mo usr/share/locale/ru/LC_MESSAGES/vorlin.mo \
-         usr/share/man/ru/man1/vorlin.1.gz; do
+         usr/share/man/ru/man1/vorlin.1.gz usr/lib/vorlin/vorlin-atspi.so; do
   [ -e "$root/$f" ] || fail "the package has no /$f"
 done
 file "$root/usr/bin/vorlin" | grep -q ", stripped" || fail "vorlin is not stripped"
+# The accessibility module, opened from lib/vorlin beside bin, finds what it links.
+! ldd "$root/usr/lib/vorlin/vorlin-atspi.so" | grep -q "not found" || fail "the accessibility module lacks a library"
 grep -qx "Exec=vorlin" "$root/usr/share/applications/vorlin.desktop" || fail "the desktop entry does not start vorlin"
 grep -qx "Exec=vorlin /admin" "$root/usr/share/applications/vorlin.desktop" || fail "no administration action"
 # Every dependency is one that apt can satisfy here.
