@@ -51,7 +51,8 @@ public:
         bool found = false;
         win::Synchronize([&] {
             const ui::TControl* control = Find(node);
-            found = (control && !control->AccessibleAction().empty() && control->Enabled()) || FindMenuItem(node);
+            found = (control && !control->AccessibleAction().empty() && control->Enabled()) || FindMenuItem(node)
+                    || CaptionCommand(node).first;
         });
         // Run after the reply: a button may open a dialog with a loop of its own.
         return found && win::Post([this, node] {
@@ -59,6 +60,8 @@ public:
                 control->DoAccessibleAction();
             else if (const ui::TMenuItem* item = FindMenuItem(node))
                 ui::ChooseOpenMenuItem(item);
+            else if (const auto [form, command] = CaptionCommand(node); form)
+                win::SendMessage(form->HandleValue(), win::WM_SYSCOMMAND, command, 0);
             Refresh();
         });
     }
@@ -164,6 +167,20 @@ public:
     }
 
 private:
+    // The window whose caption button that is, and the command it gives.
+    std::pair<ui::TCustomForm*, uint32_t> CaptionCommand(NodeId node)
+    {
+        std::pair<ui::TCustomForm*, uint32_t> found{nullptr, 0};
+        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
+            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
+                for (const auto& [index, command] : {std::pair<int32_t, uint32_t>{2, win::SC_MINIMIZE},
+                                                     {3, win::IsZoomed(window) ? win::SC_RESTORE : win::SC_MAXIMIZE},
+                                                     {5, win::SC_CLOSE}})
+                    if (fIds.FindPart(form, kCaptionButtonPart + index) == node)
+                        found = {form, command};
+        return found;
+    }
+
     const ui::TMenuItem* FindMenuItem(NodeId node) const
     {
         for (const ui::OpenMenuLevel& level : ui::OpenMenus())

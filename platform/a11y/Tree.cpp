@@ -86,6 +86,34 @@ gfx::Rect ScreenExtents(const ui::TControl& control)
     return gfx::Rect::FromSize(origin.X, origin.Y, control.Width(), control.Height());
 }
 
+// The caption buttons of a window as push buttons of its own, where its
+// frame (plain or skinned) says they are.
+void AddCaptionButtons(Snapshot& snapshot, NodeIds& ids, const ui::TCustomForm& form, Node& owner)
+{
+    win::TITLEBARINFOEX info;
+    if (!win::SendMessage(form.HandleValue(), win::WM_GETTITLEBARINFOEX, 0, win::LPARAM(&info)))
+        return;
+    const bool zoomed = win::IsZoomed(form.HandleValue());
+    for (const int32_t index : {2, 3, 5}) {
+        if ((info.rgstate[index] & win::STATE_SYSTEM_INVISIBLE) || info.rgrect[index].IsEmpty())
+            continue;
+        Node node;
+        node.Id = ids.OfPart(&form, kCaptionButtonPart + index);
+        node.Parent = owner.Id;
+        node.Role = ui::AccessibleRole::PushButton;
+        node.Name = index == 2 ? i18n::Tr("Minimize") : index == 5 ? i18n::Tr("Close")
+                    : zoomed   ? i18n::Tr("Restore")
+                               : i18n::Tr("Maximize");
+        node.Extents = info.rgrect[index];
+        for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
+                                 ui::AccessibleState::Visible, ui::AccessibleState::Showing})
+            node.States.Set(state, owner.States.Has(state));
+        node.Action = "press";
+        owner.Children.push_back(node.Id);
+        snapshot.Nodes.emplace(node.Id, std::move(node));
+    }
+}
+
 // A shown scroll bar of a window, as a child of the window's object with
 // its position and range (the furthest position shows the last page).
 void AddScrollBar(Snapshot& snapshot, NodeIds& ids, const ui::TWinControl& control, int32_t bar, Node& owner)
@@ -157,6 +185,8 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
     if (const auto* windowed = dynamic_cast<const ui::TWinControl*>(&control); windowed && windowed->HandleAllocated())
         for (const int32_t bar : {win::SB_VERT, win::SB_HORZ})
             AddScrollBar(snapshot, ids, *windowed, bar, node);
+    if (const auto* form = dynamic_cast<const ui::TCustomForm*>(&control); form && form->HandleAllocated())
+        AddCaptionButtons(snapshot, ids, *form, node);
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 

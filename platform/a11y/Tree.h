@@ -96,6 +96,11 @@ private:
 // under a title of its own (the main window's) is named by that title.
 Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids);
 
+// Part numbers of a window's caption buttons (beside its scroll bars,
+// SB_HORZ and SB_VERT): this plus the title bar's index of the button
+// (2 minimise, 3 maximise or restore, 5 close).
+inline constexpr int32_t kCaptionButtonPart = 100;
+
 // The columns of a list view a reader sees, as the list's column numbers:
 // those of some width, or the items' captions when there are no columns.
 std::vector<int> ShownColumns(const ui::TCustomListView& list);

@@ -250,6 +250,20 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCHITTEST: return DefaultHitTest(*w, PointFromLParam(lParam));
+    case WM_GETTITLEBARINFOEX: {
+        auto* info = FromLParam<TITLEBARINFOEX>(lParam);
+        if (!info)
+            return 0;
+        const Point origin = w->WindowRect.TopLeft();
+        info->rcTitleBar = LayoutNonClient(*w).Caption.Offset(origin.X, origin.Y);
+        const std::pair<int32_t, int32_t> buttons[] = {{2, HTMINBUTTON}, {3, HTMAXBUTTON}, {4, HTHELP}, {5, HTCLOSE}};
+        for (const auto& [index, hit] : buttons) {
+            const Rect r = CaptionButtonRect(*w, hit);
+            info->rgrect[index] = r.IsEmpty() ? Rect{} : r.Offset(origin.X, origin.Y);
+            info->rgstate[index] = r.IsEmpty() ? STATE_SYSTEM_INVISIBLE : 0;
+        }
+        return 1;
+    }
     case WM_NCPAINT:
         if (HDC dc = GetWindowDC(hwnd)) {
             PaintDefaultNonClient(hwnd, dc);

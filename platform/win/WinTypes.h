@@ -120,6 +120,16 @@ struct SCROLLBARINFO {
     uint32_t rgstate[6] = {};
 };
 
+// What a window's title bar holds (WM_GETTITLEBARINFOEX), in screen
+// coordinates: 0 the bar, 2 minimise, 3 maximise (or restore), 4 help,
+// 5 close; a state of STATE_SYSTEM_INVISIBLE where there is no such button.
+struct TITLEBARINFOEX {
+    uint32_t cbSize = sizeof(TITLEBARINFOEX);
+    Rect rcTitleBar;
+    uint32_t rgstate[6] = {};
+    Rect rgrect[6];
+};
+
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
     bool fErase = false;

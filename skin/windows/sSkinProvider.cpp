@@ -576,6 +576,24 @@ void TsSkinProvider::_WndProc(ui::TMessage& m)
         }
         m.Result = HitTest(win::PointFromLParam(m.LParam));
         return;
+    case win::WM_GETTITLEBARINFOEX:
+        // The skin's caption buttons, where it draws and hit-tests them.
+        if (auto* info = reinterpret_cast<win::TITLEBARINFOEX*>(m.LParam); info && Geometry().Caption > 0) {
+            const Rect window = win::GetWindowRect(fForm->HandleValue());
+            const TsFrameGeometry& g = Geometry();
+            info->rcTitleBar = Rect{g.SideBorder, g.TopBorder, window.Width() - g.SideBorder, g.TopBorder + g.Caption}
+                                   .Offset(window.Left, window.Top);
+            const std::pair<int32_t, TsSysButton*> buttons[] = {
+                {2, &MinButton()}, {3, &MaxButton()}, {4, &HelpButton()}, {5, &CloseButton()}};
+            for (const auto& [index, button] : buttons) {
+                info->rgrect[index] = button->R.IsEmpty() ? Rect{} : button->R.Offset(window.Left, window.Top);
+                info->rgstate[index] = button->R.IsEmpty() ? win::STATE_SYSTEM_INVISIBLE : 0;
+            }
+            m.Result = 1;
+            return;
+        }
+        _Old(m);
+        return;
     case win::WM_SYSCOMMAND: {
         const uint32_t command = uint32_t(m.WParam) & 0xFFF0;
         if (fResizeMode == TsResizeMode::rmBorder && (command == win::SC_MOVE || command == win::SC_SIZE)) {

@@ -5,7 +5,8 @@
 # EditableText with the list following, a row selected through Selection
 # and its codes read, "Manual Update" pressed through Action with the file
 # browser found as a dialog and closed by Escape, Tab from the search box
-# telling each control's focus in order, the system menu's items read.
+# telling each control's focus in order, the system menu's items read, and
+# the window closed through its caption's Close button.
 # Run by Debian's Python (python3-pyatspi), not another on the PATH.
 import os
 import subprocess
@@ -229,4 +230,17 @@ wait("a menu item's focus", lambda: any(e[0] == "object:state-changed:focused" a
                                         for e in events))
 key("Escape")
 wait("the system menu to close", lambda: all(m.get_role() != Atspi.Role.POPUP_MENU for m in children(app)) or None)
+# The caption's buttons are push buttons of the window where the frame draws
+# them; pressing Close through Action ends the program (the script waits).
+close = find(window, Atspi.Role.PUSH_BUTTON, "Close")
+minimise = find(window, Atspi.Role.PUSH_BUTTON, "Minimize")
+if close is None or minimise is None:
+    fail("the caption buttons are missing")
+frame = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+box = close.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+if not (frame.x + frame.width / 2 < box.x and box.x + box.width <= frame.x + frame.width and box.y < frame.y + 40):
+    fail("the close button is at %d,%d %dx%d, not at the top right of %d,%d %dx%d"
+         % (box.x, box.y, box.width, box.height, frame.x, frame.y, frame.width, frame.height))
+if not close.get_action_iface().do_action(0):
+    fail("Close refused to be pressed")
 print("accessibility: all checks passed")

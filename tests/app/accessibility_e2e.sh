@@ -17,4 +17,7 @@ source "$(dirname "$0")/vorlin_helpers.sh"
 run_window
 VORLIN_WINDOW=$window /usr/bin/python3 -W ignore::DeprecationWarning "$(dirname "$0")/accessibility_client.py" ||
   fail "the screen reader's view failed; the program said: $(cat "$work/app.log")"
-close_window
+# The client pressed the caption's Close button: the program ends by itself.
+for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then fail "Close pressed through the accessibility bus did not end the program"; fi
+wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"

@@ -139,6 +139,16 @@ TEST_F(InputTest, NonClientHitTestingFollowsTheStyle)
     };
     for (const Case& c : cases)
         EXPECT_EQ(hit(c.At), c.Expected) << c.Name;
+    // The title bar's buttons, as assistive technology asks for them, are
+    // where the hit test finds them.
+    TITLEBARINFOEX bar;
+    ASSERT_EQ(SendMessage(top, WM_GETTITLEBARINFOEX, 0, LPARAM(&bar)), 1);
+    for (const auto& [index, expected] : {std::pair{2, HTMINBUTTON}, {3, HTMAXBUTTON}, {5, HTCLOSE}}) {
+        ASSERT_FALSE(bar.rgrect[index].IsEmpty()) << index;
+        const Rect& r = bar.rgrect[index];
+        EXPECT_EQ(hit({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), expected) << index;
+    }
+    EXPECT_TRUE(bar.rgstate[4] & STATE_SYSTEM_INVISIBLE) << "no help button";
 
     HWND list = CreateWindowEx(WS_EX_CLIENTEDGE, "TestWindow", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 10,
                                10, 200, 150, top);

@@ -157,6 +157,14 @@ TEST_F(ProviderTest, CaptionButtonHitsFollowTheRulesAtEveryEdge)
     };
     for (const Case& c : cases)
         EXPECT_EQ(provider->HitTest(WindowPoint(f, c.at)), c.hit) << c.what;
+    // Assistive technology is told the skin's buttons, where they are hit.
+    win::TITLEBARINFOEX bar;
+    ASSERT_EQ(win::SendMessage(f->HandleValue(), win::WM_GETTITLEBARINFOEX, 0, win::LPARAM(&bar)), 1);
+    for (const auto& [index, expected] : {std::pair{2, win::HTMINBUTTON}, {5, win::HTCLOSE}}) {
+        const Rect& r = bar.rgrect[index];
+        EXPECT_EQ(provider->HitTest({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}), expected) << index;
+    }
+    EXPECT_TRUE(bar.rgstate[3] & win::STATE_SYSTEM_INVISIBLE) << "no maximise button without biMaximize";
 
     user->SetEnabled(false);
     EXPECT_EQ(provider->HitTest(WindowPoint(f, {pin.Left + 2, y})), win::HTCAPTION) << "a disabled user button";
