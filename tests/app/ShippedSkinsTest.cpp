@@ -119,6 +119,39 @@ TEST_F(ShippedSkinsTest, TheFocusedEditAndListWearAMarkOfAtLeastThreeToOne)
     }
 }
 
+// Every control Tab stops at shows its focus in every skin: at least a
+// few dozen of its pixels change by 3:1 or more when it takes the focus.
+TEST_F(ShippedSkinsTest, EveryTabStopShowsItsFocusAtThreeToOne)
+{
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            Screen->AdvanceClock(50);
+            App->ProcessMessages();
+        }
+    };
+    for (const Skin& skin : kSkins) {
+        manager->SetSkinName(skin.Name);
+        for (ui::TWinControl* control : {static_cast<ui::TWinControl*>(form->edtName),
+                                         static_cast<ui::TWinControl*>(form->lvRecievers),
+                                         static_cast<ui::TWinControl*>(form->MUpdate),
+                                         static_cast<ui::TWinControl*>(form->Update)}) {
+            ui::TWinControl* other = control == form->edtName ? static_cast<ui::TWinControl*>(form->lvRecievers)
+                                                                : static_cast<ui::TWinControl*>(form->edtName);
+            other->SetFocus();
+            settle();
+            const Bitmap plain = win::CaptureWindow(control->HandleValue());
+            control->SetFocus();
+            settle();
+            const Bitmap focused = win::CaptureWindow(control->HandleValue());
+            int marked = 0;
+            for (int32_t y = 0; y < plain.Height(); ++y)
+                for (int32_t x = 0; x < plain.Width(); ++x)
+                    marked += ContrastRatio(plain.GetPixel(x, y), focused.GetPixel(x, y)) >= 3.0;
+            EXPECT_GE(marked, 40) << skin.Name << " " << control->Name();
+        }
+    }
+}
+
 TEST_F(ShippedSkinsTest, HotAndPressedLooksDifferVisiblyFromNormal)
 {
     const char* const interactive[] = {"BUTTON", "BUTTON_BIG", "SPEEDBUTTON", "SPEEDBUTTON_SMALL", "TOOLBUTTON",
