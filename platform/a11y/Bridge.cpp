@@ -52,7 +52,7 @@ public:
         win::Synchronize([&] {
             const ui::TControl* control = Find(node);
             found = (control && !control->AccessibleAction().empty() && control->Enabled()) || FindMenuItem(node)
-                    || CaptionCommand(node).first;
+                    || CaptionCommand(node).first || SystemMenuIndex(node) >= 0;
         });
         // Run after the reply: a button may open a dialog with a loop of its own.
         return found && win::Post([this, node] {
@@ -62,6 +62,8 @@ public:
                 ui::ChooseOpenMenuItem(item);
             else if (const auto [form, command] = CaptionCommand(node); form)
                 win::SendMessage(form->HandleValue(), win::WM_SYSCOMMAND, command, 0);
+            else if (const int32_t index = SystemMenuIndex(node); index >= 0)
+                win::ChooseSystemMenuItem(size_t(index));
             Refresh();
         });
     }
@@ -179,6 +181,18 @@ private:
                     if (fIds.FindPart(form, kCaptionButtonPart + index) == node)
                         found = {form, command};
         return found;
+    }
+
+    // Which item of the window layer's open system menu that is, -1 for none.
+    int32_t SystemMenuIndex(NodeId node) const
+    {
+        win::OpenSystemMenuInfo open;
+        if (!win::GetOpenSystemMenu(open))
+            return -1;
+        for (size_t i = 0; i < open.Items.size(); ++i)
+            if (fIds.FindSystemMenu(int32_t(i)) == node)
+                return int32_t(i);
+        return -1;
     }
 
     const ui::TMenuItem* FindMenuItem(NodeId node) const

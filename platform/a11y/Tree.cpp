@@ -190,6 +190,50 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
+// The window layer's own system menu, shown where no skin draws its own.
+void AddSystemMenu(Snapshot& snapshot, NodeIds& ids, Node& root)
+{
+    win::OpenSystemMenuInfo open;
+    if (!win::GetOpenSystemMenu(open))
+        return;
+    Node menu;
+    menu.Id = ids.OfSystemMenu(-1);
+    menu.Parent = kApplicationId;
+    menu.Role = ui::AccessibleRole::PopupMenu;
+    menu.Name = i18n::Tr("Menu");
+    menu.Extents = win::GetWindowRect(open.Window);
+    for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
+                             ui::AccessibleState::Visible, ui::AccessibleState::Showing})
+        menu.States.Set(state);
+    for (size_t i = 0; i < open.Items.size(); ++i) {
+        const win::SystemMenuEntry& item = open.Items[i];
+        Node node;
+        node.Id = ids.OfSystemMenu(int32_t(i));
+        node.Parent = menu.Id;
+        node.Role = item.Separator ? ui::AccessibleRole::Separator : ui::AccessibleRole::MenuItem;
+        node.Name = item.Separator ? std::string() : ui::WithoutMnemonic(item.Caption);
+        node.Extents = item.Screen;
+        const bool hot = int32_t(i) == open.Hot;
+        for (const auto state : {ui::AccessibleState::Visible, ui::AccessibleState::Showing})
+            node.States.Set(state);
+        if (!item.Separator) {
+            for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
+                                     ui::AccessibleState::Selectable})
+                node.States.Set(state, item.Enabled);
+            node.States.Set(ui::AccessibleState::Selected, hot);
+            node.States.Set(ui::AccessibleState::Focused, hot);
+            node.Action = item.Enabled ? "click" : "";
+            node.KeyBinding = item.Shortcut;
+        }
+        if (hot)
+            snapshot.Focused = node.Id;
+        menu.Children.push_back(node.Id);
+        snapshot.Nodes.emplace(node.Id, std::move(node));
+    }
+    root.Children.push_back(menu.Id);
+    snapshot.Nodes.emplace(menu.Id, std::move(menu));
+}
+
 // The open menus, each a popup menu of the application with its items; the
 // lit item has the focus while a menu is open.
 void AddMenus(Snapshot& snapshot, NodeIds& ids, Node& root)
@@ -236,6 +280,7 @@ void AddMenus(Snapshot& snapshot, NodeIds& ids, Node& root)
         root.Children.push_back(menu.Id);
         snapshot.Nodes.emplace(menu.Id, std::move(menu));
     }
+    AddSystemMenu(snapshot, ids, root);
 }
 
 // The labels' other side: the control a label names is labelled by it.

@@ -77,10 +77,14 @@ public:
     NodeId OfPart(const ui::TControl* control, int32_t part) { return OfObjectPart(control, part); }
     NodeId FindPart(const ui::TControl* control, int32_t part) const { return FindObjectPart(control, part); }
     NodeId OfMenuWindow(const ui::TMenuItem* parent) { return OfObjectPart(parent, -1); }
+    // The window layer's own system menu (-1) and its items (their index).
+    NodeId OfSystemMenu(int32_t part) { return OfObjectPart(&kSystemMenuKey, part); }
+    NodeId FindSystemMenu(int32_t part) const { return FindObjectPart(&kSystemMenuKey, part); }
     // Forgets the controls a snapshot no longer has.
     void KeepOnly(const Snapshot& snapshot);
 
 private:
+    static constexpr char kSystemMenuKey = 0;
     NodeId OfObject(const void* object);
     NodeId FindObject(const void* object) const;
     NodeId OfObjectPart(const void* object, int32_t part);

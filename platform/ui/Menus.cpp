@@ -301,6 +301,8 @@ public:
             for (TMenuItem* shown : l.Items)
                 if (shown == item) {
                     _Choose(shown);
+                    // The menu's loop waits for a message before it looks again.
+                    win::PostMessage(l.Window, win::WM_NULL);
                     return fDone && fChosen == shown;
                 }
         return false;

@@ -95,6 +95,15 @@ LRESULT MenuProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// The menu open now, for assistive technology.
+struct OpenMenu {
+    MenuState* State = nullptr;
+    HWND Window;
+    uint32_t* Chosen = nullptr;
+    bool* Done = nullptr;
+};
+OpenMenu gOpen;
+
 void SetHot(HWND menu, MenuState& s, int32_t hot)
 {
     if (s.Hot == hot)
@@ -142,6 +151,7 @@ void ShowSystemMenu(HWND hwnd, Point screen)
     SetCapture(menu);
     uint32_t chosen = 0;
     bool done = false;
+    gOpen = {&s, menu, &chosen, &done};
     auto move = [&](int32_t step) {
         int32_t n = int32_t(s.Items.size());
         int32_t i = s.Hot >= 0 ? s.Hot : (step > 0 ? -1 : n);
@@ -205,6 +215,7 @@ void ShowSystemMenu(HWND hwnd, Point screen)
         TranslateMessage(msg);
         DispatchMessage(msg);
     }
+    gOpen = {};
     if (GetCapture() == menu)
         ReleaseCapture();
     DestroyWindow(menu);
@@ -213,3 +224,39 @@ void ShowSystemMenu(HWND hwnd, Point screen)
 }
 
 } // namespace vorlin::win::detail
+
+namespace vorlin::win {
+
+bool GetOpenSystemMenu(OpenSystemMenuInfo& info)
+{
+    using detail::gOpen;
+    if (!gOpen.State)
+        return false;
+    info = OpenSystemMenuInfo{gOpen.Window, {}, gOpen.State->Hot};
+    const Point origin = ClientToScreen(gOpen.Window, {0, 0});
+    for (size_t i = 0; i < gOpen.State->Items.size(); ++i) {
+        const detail::MenuItem& item = gOpen.State->Items[i];
+        const int32_t top = detail::ItemTop(*gOpen.State, i);
+        const int32_t height = item.Command ? detail::kItemHeight : detail::kSeparatorHeight;
+        info.Items.push_back({item.Caption, item.Shortcut, item.Enabled, item.Command == 0,
+                              Rect{0, top, detail::kWidth, top + height}.Offset(origin.X, origin.Y)});
+    }
+    return true;
+}
+
+bool ChooseSystemMenuItem(size_t index)
+{
+    using detail::gOpen;
+    if (!gOpen.State || index >= gOpen.State->Items.size())
+        return false;
+    const detail::MenuItem& item = gOpen.State->Items[index];
+    if (!item.Command || !item.Enabled)
+        return false;
+    *gOpen.Chosen = item.Command;
+    *gOpen.Done = true;
+    // The menu's loop waits for a message before it looks again.
+    PostMessage(gOpen.Window, WM_NULL);
+    return true;
+}
+
+} // namespace vorlin::win

@@ -168,6 +168,26 @@ int16_t GetKeyState(uint32_t virtualKey);
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, uint32_t elapseMs);
 bool KillTimer(HWND hwnd, uintptr_t id);
 
+// The window layer's own system menu while it is open (a skin that draws
+// its own shows a popup menu instead), for assistive technology: its
+// window, its items with their places on the screen and the lit one.
+struct SystemMenuEntry {
+    std::string Caption; // with its & mnemonic
+    std::string Shortcut;
+    bool Enabled = false;
+    bool Separator = false;
+    Rect Screen;
+};
+struct OpenSystemMenuInfo {
+    HWND Window;
+    std::vector<SystemMenuEntry> Items;
+    int32_t Hot = -1;
+};
+bool GetOpenSystemMenu(OpenSystemMenuInfo& info);
+// Chooses an item of the open system menu as a click on it would; false
+// when none is open or the item cannot be chosen.
+bool ChooseSystemMenuItem(size_t index);
+
 // Scroll bars of a window.
 int32_t SetScrollInfo(HWND hwnd, int32_t bar, const SCROLLINFO& info, bool redraw);
 bool GetScrollInfo(HWND hwnd, int32_t bar, SCROLLINFO& info);

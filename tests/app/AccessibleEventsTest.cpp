@@ -4,10 +4,12 @@
 // skin switch changes no accessible object.
 #include "platform/a11y/Tree.h"
 #include "platform/win/Messages.h"
+#include "platform/win/WindowManager.h"
 #include "skin/core/sSkinManager.h"
 #include "tests/app/MainWindowFixture.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace vorlin::app::testing {
 namespace {
@@ -117,6 +119,53 @@ TEST_F(AccessibleEventsTest, EachChangeIsToldOnce)
     // Disabling a button is a state change, told once.
     form->MUpdate->SetEnabled(false);
     EXPECT_EQ(Since(), (std::vector<Event>{{EventKind::StateChanged, Id(form->MUpdate)}}));
+}
+
+// The window layer's own system menu (shown where no skin draws one) is a
+// popup menu of the application while it is open, its items named with
+// their shortcuts, and choosing one through it gives the window its command.
+TEST_F(AccessibleEventsTest, ThePlainSystemMenuIsAPopupMenuWhoseItemsAreChosen)
+{
+    a11y::Snapshot open;
+    bool chosen = false;
+    ASSERT_TRUE(win::Post([&] {
+        open = Take();
+        win::OpenSystemMenuInfo info;
+        ASSERT_TRUE(win::GetOpenSystemMenu(info));
+        for (size_t i = 0; i < info.Items.size(); ++i)
+            if (ui::WithoutMnemonic(info.Items[i].Caption) == "Minimize")
+                chosen = win::ChooseSystemMenuItem(i);
+    }));
+    // The skinned frame takes the caption's styles away; the plain menu
+    // wants the window's system-menu style, as a window without a skin has.
+    const win::HWND h = form->HandleValue();
+    const auto style = uint32_t(win::GetWindowLong(h, win::GWL_STYLE));
+    win::SetWindowLong(h, win::GWL_STYLE, int32_t(style | win::WS_SYSMENU | win::WS_MINIMIZEBOX));
+    win::detail::ShowSystemMenu(h, {100, 100});
+    App->ProcessMessages(); // the posted call has run, whatever happened
+    win::SetWindowLong(h, win::GWL_STYLE, int32_t(style));
+    const a11y::Node* application = open.Find(a11y::kApplicationId);
+    ASSERT_NE(application, nullptr);
+    const a11y::Node* menu = nullptr;
+    for (const a11y::NodeId id : application->Children)
+        if (open.Find(id)->Role == ui::AccessibleRole::PopupMenu)
+            menu = open.Find(id);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> items;
+    std::map<std::string, const a11y::Node*> byName;
+    for (const a11y::NodeId id : menu->Children)
+        if (const a11y::Node* item = open.Find(id); item->Role == ui::AccessibleRole::MenuItem) {
+            items.push_back(item->Name);
+            byName[item->Name] = item;
+        }
+    EXPECT_EQ(items, (std::vector<std::string>{"Restore", "Move", "Size", "Minimize", "Maximize", "Close"}));
+    EXPECT_EQ(byName["Close"]->KeyBinding, "Alt+F4");
+    EXPECT_EQ(byName["Minimize"]->Action, "click");
+    EXPECT_EQ(byName["Restore"]->Action, "") << "restoring a normal window is not offered";
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(win::IsIconic(h));
+    for (const auto& [id, node] : Take().Nodes)
+        EXPECT_NE(node.Role, ui::AccessibleRole::PopupMenu) << "the menu is closed";
 }
 
 TEST_F(AccessibleEventsTest, ALiveSkinSwitchChangesNoAccessibleObject)

@@ -216,11 +216,17 @@ focused = [e[3] for e in events if e[0] == "object:state-changed:focused" and e[
 if focused != order:
     now = [a.get_name() for a in walk(window) if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
     fail("Tab told the focus of %s, not %s (focused now: %s; events: %s)" % (focused, order, now, events[:20]))
-# Alt+Space: the system menu, a popup menu of the application whose items
-# take the focus as the arrows light them; Escape closes it.
+# The system menu (a right click on the caption; Alt+Space's way to it is
+# the keyboard tests'), a popup menu of the application whose items take the
+# focus as the arrows light them; Escape closes it.
+def open_menu():
+    return next((m for m in children(app) if m.get_role() == Atspi.Role.POPUP_MENU), None)
+
+
 events.clear()
-key("alt+space")
-menu = wait("the system menu", lambda: next((m for m in children(app) if m.get_role() == Atspi.Role.POPUP_MENU), None))
+frame = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
+subprocess.run(["xdotool", "mousemove", str(frame.x + 200), str(frame.y + 10), "click", "3"], check=True)
+menu = wait("the system menu", open_menu)
 items = [i.get_name() for i in children(menu) if i.get_role() == Atspi.Role.MENU_ITEM]
 for name in ("Available skins", "Move", "Minimize", "Close"):
     if name not in items:
@@ -236,7 +242,6 @@ close = find(window, Atspi.Role.PUSH_BUTTON, "Close")
 minimise = find(window, Atspi.Role.PUSH_BUTTON, "Minimize")
 if close is None or minimise is None:
     fail("the caption buttons are missing")
-frame = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
 box = close.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
 if not (frame.x + frame.width / 2 < box.x and box.x + box.width <= frame.x + frame.width and box.y < frame.y + 40):
     fail("the close button is at %d,%d %dx%d, not at the top right of %d,%d %dx%d"
