@@ -190,40 +190,51 @@ void Add(Snapshot& snapshot, NodeIds& ids, const ui::TControl& control, NodeId p
     snapshot.Nodes.emplace(node.Id, std::move(node));
 }
 
-// The window layer's own system menu, shown where no skin draws its own.
-void AddSystemMenu(Snapshot& snapshot, NodeIds& ids, Node& root)
+// One item of an open menu as the menus tell it.
+struct MenuEntry {
+    NodeId Id = 0;
+    std::string Caption; // with its & mnemonic
+    std::string Shortcut;
+    bool Separator = false, Enabled = false, Checked = false;
+    bool Chooses = false; // a click on it chooses (no sub-menu)
+    gfx::Rect Extents;
+};
+
+// An open menu as a popup menu of the application with its items; the lit
+// item has the focus while the menu is open.
+void AddMenu(Snapshot& snapshot, Node& root, NodeId id, const std::string& name, const gfx::Rect& extents,
+             const std::vector<MenuEntry>& entries, int lit)
 {
-    win::OpenSystemMenuInfo open;
-    if (!win::GetOpenSystemMenu(open))
-        return;
     Node menu;
-    menu.Id = ids.OfSystemMenu(-1);
+    menu.Id = id;
     menu.Parent = kApplicationId;
     menu.Role = ui::AccessibleRole::PopupMenu;
-    menu.Name = i18n::Tr("Menu");
-    menu.Extents = win::GetWindowRect(open.Window);
+    menu.Name = name.empty() ? i18n::Tr("Menu") : name;
+    menu.Extents = extents;
     for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
                              ui::AccessibleState::Visible, ui::AccessibleState::Showing})
         menu.States.Set(state);
-    for (size_t i = 0; i < open.Items.size(); ++i) {
-        const win::SystemMenuEntry& item = open.Items[i];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const MenuEntry& entry = entries[i];
         Node node;
-        node.Id = ids.OfSystemMenu(int32_t(i));
+        node.Id = entry.Id;
         node.Parent = menu.Id;
-        node.Role = item.Separator ? ui::AccessibleRole::Separator : ui::AccessibleRole::MenuItem;
-        node.Name = item.Separator ? std::string() : ui::WithoutMnemonic(item.Caption);
-        node.Extents = item.Screen;
-        const bool hot = int32_t(i) == open.Hot;
+        node.Role = entry.Separator ? ui::AccessibleRole::Separator : ui::AccessibleRole::MenuItem;
+        node.Extents = entry.Extents;
+        const bool hot = int(i) == lit;
         for (const auto state : {ui::AccessibleState::Visible, ui::AccessibleState::Showing})
             node.States.Set(state);
-        if (!item.Separator) {
+        if (!entry.Separator) {
+            node.Name = ui::WithoutMnemonic(entry.Caption);
             for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
                                      ui::AccessibleState::Selectable})
-                node.States.Set(state, item.Enabled);
+                node.States.Set(state, entry.Enabled);
             node.States.Set(ui::AccessibleState::Selected, hot);
             node.States.Set(ui::AccessibleState::Focused, hot);
-            node.Action = item.Enabled ? "click" : "";
-            node.KeyBinding = item.Shortcut;
+            node.States.Set(ui::AccessibleState::Checkable, entry.Checked);
+            node.States.Set(ui::AccessibleState::Checked, entry.Checked);
+            node.Action = entry.Enabled && entry.Chooses ? "click" : "";
+            node.KeyBinding = entry.Shortcut;
         }
         if (hot)
             snapshot.Focused = node.Id;
@@ -234,53 +245,33 @@ void AddSystemMenu(Snapshot& snapshot, NodeIds& ids, Node& root)
     snapshot.Nodes.emplace(menu.Id, std::move(menu));
 }
 
-// The open menus, each a popup menu of the application with its items; the
-// lit item has the focus while a menu is open.
+// The open menus: the program's popup menus (the skinned system menu among
+// them) and the window layer's own system menu, shown where no skin draws one.
 void AddMenus(Snapshot& snapshot, NodeIds& ids, Node& root)
 {
     for (const ui::OpenMenuLevel& level : ui::OpenMenus()) {
-        Node menu;
-        menu.Id = ids.OfMenuWindow(level.Parent);
-        menu.Parent = kApplicationId;
-        menu.Role = ui::AccessibleRole::PopupMenu;
-        const std::string caption = level.Parent ? ui::WithoutMnemonic(level.Parent->Caption()) : std::string();
-        menu.Name = caption.empty() ? i18n::Tr("Menu") : caption;
-        menu.Extents = win::GetWindowRect(level.Window);
-        for (const auto state : {ui::AccessibleState::Enabled, ui::AccessibleState::Sensitive,
-                                 ui::AccessibleState::Visible, ui::AccessibleState::Showing})
-            menu.States.Set(state);
+        std::vector<MenuEntry> entries;
         for (size_t i = 0; i < level.Items.size(); ++i) {
             const ui::TMenuItem* item = level.Items[i];
-            Node node;
-            node.Id = ids.Of(item);
-            node.Parent = menu.Id;
-            node.Role = item->IsLine() ? ui::AccessibleRole::Separator : ui::AccessibleRole::MenuItem;
-            node.Name = item->IsLine() ? std::string() : ui::WithoutMnemonic(item->Caption());
-            node.Extents = i < level.Rects.size() ? level.Rects[i] : gfx::Rect{};
-            const bool hot = int(i) == level.Hot;
-            for (const auto state : {ui::AccessibleState::Visible, ui::AccessibleState::Showing})
-                node.States.Set(state);
-            if (!item->IsLine()) {
-                node.States.Set(ui::AccessibleState::Enabled, item->Enabled());
-                node.States.Set(ui::AccessibleState::Sensitive, item->Enabled());
-                node.States.Set(ui::AccessibleState::Selectable, item->Enabled());
-                node.States.Set(ui::AccessibleState::Selected, hot);
-                node.States.Set(ui::AccessibleState::Focused, hot);
-                node.States.Set(ui::AccessibleState::Checkable, item->Checked());
-                node.States.Set(ui::AccessibleState::Checked, item->Checked());
-                if (item->Enabled() && item->Count() == 0)
-                    node.Action = "click";
-                node.KeyBinding = item->ShortCut();
-            }
-            if (hot)
-                snapshot.Focused = node.Id;
-            menu.Children.push_back(node.Id);
-            snapshot.Nodes.emplace(node.Id, std::move(node));
+            entries.push_back({ids.Of(item), item->Caption(), item->ShortCut(), item->IsLine(), item->Enabled(),
+                               item->Checked(), item->Count() == 0,
+                               i < level.Rects.size() ? level.Rects[i] : gfx::Rect{}});
         }
-        root.Children.push_back(menu.Id);
-        snapshot.Nodes.emplace(menu.Id, std::move(menu));
+        AddMenu(snapshot, root, ids.OfMenuWindow(level.Parent),
+                level.Parent ? ui::WithoutMnemonic(level.Parent->Caption()) : std::string(),
+                win::GetWindowRect(level.Window), entries, level.Hot);
     }
-    AddSystemMenu(snapshot, ids, root);
+    win::OpenSystemMenuInfo open;
+    if (win::GetOpenSystemMenu(open)) {
+        std::vector<MenuEntry> entries;
+        for (size_t i = 0; i < open.Items.size(); ++i) {
+            const win::SystemMenuEntry& item = open.Items[i];
+            entries.push_back({ids.OfSystemMenu(int32_t(i)), item.Caption, item.Shortcut, item.Separator, item.Enabled,
+                               false, true, item.Screen});
+        }
+        AddMenu(snapshot, root, ids.OfSystemMenu(-1), std::string(), win::GetWindowRect(open.Window), entries,
+                open.Hot);
+    }
 }
 
 // The labels' other side: the control a label names is labelled by it.
