@@ -49,21 +49,10 @@ public:
     bool DoAction(NodeId node) override
     {
         bool found = false;
-        win::Synchronize([&] {
-            const ui::TControl* control = Find(node);
-            found = (control && !control->AccessibleAction().empty() && control->Enabled()) || FindMenuItem(node)
-                    || CaptionCommand(node).first || SystemMenuIndex(node) >= 0;
-        });
+        win::Synchronize([&] { found = Act(node, false); });
         // Run after the reply: a button may open a dialog with a loop of its own.
         return found && win::Post([this, node] {
-            if (ui::TControl* control = Find(node))
-                control->DoAccessibleAction();
-            else if (const ui::TMenuItem* item = FindMenuItem(node))
-                ui::ChooseOpenMenuItem(item);
-            else if (const auto [form, command] = CaptionCommand(node); form)
-                win::SendMessage(form->HandleValue(), win::WM_SYSCOMMAND, command, 0);
-            else if (const int32_t index = SystemMenuIndex(node); index >= 0)
-                win::ChooseSystemMenuItem(size_t(index));
+            Act(node, true);
             Refresh();
         });
     }
@@ -169,14 +158,37 @@ public:
     }
 
 private:
+    // Whether the object of that number does something when asked (a
+    // control, an open menu's item, a caption button), and, with `run`, does it.
+    bool Act(NodeId node, bool run)
+    {
+        if (ui::TControl* control = Find(node)) {
+            if (control->AccessibleAction().empty() || !control->Enabled())
+                return false;
+            if (run)
+                control->DoAccessibleAction();
+            return true;
+        }
+        if (const ui::TMenuItem* item = FindMenuItem(node))
+            return !run || ui::ChooseOpenMenuItem(item);
+        if (const auto [form, command] = CaptionCommand(node); form) {
+            if (run)
+                win::SendMessage(form->HandleValue(), win::WM_SYSCOMMAND, command, 0);
+            return true;
+        }
+        if (const int32_t index = SystemMenuIndex(node); index >= 0)
+            return !run || win::ChooseSystemMenuItem(size_t(index));
+        return false;
+    }
+
     // The window whose caption button that is, and the command it gives.
     std::pair<ui::TCustomForm*, uint32_t> CaptionCommand(NodeId node)
     {
         std::pair<ui::TCustomForm*, uint32_t> found{nullptr, 0};
-        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
-            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
-                for (const auto& [index, command] : {std::pair<int32_t, uint32_t>{2, win::SC_MINIMIZE},
-                                                     {3, win::IsZoomed(window) ? win::SC_RESTORE : win::SC_MAXIMIZE},
+        for (ui::TCustomForm* form : ShownForms())
+            for (const auto& [index, command] :
+                 {std::pair<int32_t, uint32_t>{2, win::SC_MINIMIZE},
+                  {3, win::IsZoomed(form->HandleValue()) ? win::SC_RESTORE : win::SC_MAXIMIZE},
                                                      {5, win::SC_CLOSE}})
                     if (fIds.FindPart(form, kCaptionButtonPart + index) == node)
                         found = {form, command};
@@ -230,9 +242,8 @@ private:
                     if (child->Visible() && ui::MiddleInView(*child, windowed))
                         walk(*child);
         };
-        for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
-            if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
-                walk(*form);
+        for (ui::TCustomForm* form : ShownForms())
+            walk(*form);
     }
 
     // The shown control of that number; the tree is walked rather than the

@@ -1,7 +1,7 @@
 #include "platform/a11y/Tree.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cwctype>
 
 #include "platform/gfx/Utf8.h"
 #include "platform/i18n/Translate.h"
@@ -61,21 +61,12 @@ namespace {
 // "<Alt>u" for a caption "&Update": the key a mnemonic gives.
 std::string KeyBinding(const std::string& caption)
 {
-    for (size_t i = 0; i + 1 < caption.size(); ++i)
-        if (caption[i] == '&') {
-            if (caption[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            const unsigned char key = caption[i + 1];
-            // Past ASCII the mnemonic is a whole UTF-8 character.
-            size_t length = key < 0x80 ? 1 : key < 0xE0 ? 2 : key < 0xF0 ? 3 : 4;
-            std::string letter = caption.substr(i + 1, length);
-            if (length == 1)
-                letter[0] = char(std::tolower(key));
-            return "<Alt>" + letter;
-        }
-    return {};
+    const char32_t mnemonic = ui::MnemonicOf(caption);
+    if (!mnemonic)
+        return {};
+    std::string key = "<Alt>";
+    gfx::AppendUtf8(key, char32_t(std::towlower(wint_t(mnemonic))));
+    return key;
 }
 
 gfx::Rect ScreenExtents(const ui::TControl& control)
@@ -289,6 +280,15 @@ void Relate(Snapshot& snapshot)
 
 } // namespace
 
+std::vector<ui::TCustomForm*> ShownForms()
+{
+    std::vector<ui::TCustomForm*> forms;
+    for (win::HWND window : win::GetChildren(win::GetDesktopWindow()))
+        if (auto* form = dynamic_cast<ui::TCustomForm*>(ui::FindControl(window)); form && win::IsWindowVisible(window))
+            forms.push_back(form);
+    return forms;
+}
+
 std::vector<int> ShownColumns(const ui::TCustomListView& list)
 {
     std::vector<int> shown;
@@ -308,10 +308,8 @@ Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids)
     root.Id = kApplicationId;
     root.Role = ui::AccessibleRole::Application;
     root.Name = applicationName;
-    for (win::HWND window : win::GetChildren(win::GetDesktopWindow())) {
-        const auto* form = dynamic_cast<const ui::TCustomForm*>(ui::FindControl(window));
-        if (!form || !win::IsWindowVisible(window))
-            continue;
+    for (ui::TCustomForm* form : ShownForms()) {
+        const win::HWND window = form->HandleValue();
         const NodeId id = ids.Of(form);
         root.Children.push_back(id);
         Add(snapshot, ids, *form, kApplicationId);

@@ -19,6 +19,7 @@
 
 namespace vorlin::ui {
 class TControl;
+class TCustomForm;
 class TCustomListView;
 class TMenuItem;
 } // namespace vorlin::ui
@@ -104,6 +105,9 @@ Snapshot TakeSnapshot(const std::string& applicationName, NodeIds& ids);
 // SB_HORZ and SB_VERT): this plus the title bar's index of the button
 // (2 minimise, 3 maximise or restore, 5 close).
 inline constexpr int32_t kCaptionButtonPart = 100;
+
+// The program's shown windows, in the window system's order.
+std::vector<ui::TCustomForm*> ShownForms();
 
 // The columns of a list view a reader sees, as the list's column numbers:
 // those of some width, or the items' captions when there are no columns.

@@ -286,10 +286,9 @@ public:
         std::vector<OpenMenuLevel> out;
         for (const Level& l : fLevels) {
             OpenMenuLevel level{l.Window, l.Parent, l.Items, {}, l.Hot};
-            for (const Rect& r : l.Rects) {
-                const gfx::Point origin = win::ClientToScreen(l.Window, {0, 0});
+            const gfx::Point origin = win::ClientToScreen(l.Window, {0, 0});
+            for (const Rect& r : l.Rects)
                 level.Rects.push_back(r.Offset(origin.X, origin.Y));
-            }
             out.push_back(std::move(level));
         }
         return out;

@@ -10,7 +10,7 @@ namespace vorlin::ui {
 
 using gfx::Rect;
 
-bool IsAccel(char32_t ch, const std::string& text)
+char32_t MnemonicOf(const std::string& text)
 {
     std::u32string t = gfx::DecodeUtf8(text);
     for (size_t i = 0; i + 1 < t.size(); ++i) {
@@ -20,9 +20,15 @@ bool IsAccel(char32_t ch, const std::string& text)
             ++i;
             continue;
         }
-        return std::towupper(wint_t(t[i + 1])) == std::towupper(wint_t(ch));
+        return t[i + 1];
     }
-    return false;
+    return 0;
+}
+
+bool IsAccel(char32_t ch, const std::string& text)
+{
+    const char32_t mnemonic = MnemonicOf(text);
+    return mnemonic && std::towupper(wint_t(mnemonic)) == std::towupper(wint_t(ch));
 }
 
 void DrawEdge3D(gfx::DeviceContext& dc, const Rect& r, bool raised)

@@ -11,6 +11,9 @@ enum class TTextLayout { tlTop, tlCenter, tlBottom };
 enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 // True when text marks ch (any letter case) as its accelerator with "&".
+// The character a caption's & marks ("&Update" gives 'U'; "&&" is an
+// ampersand), 0 when it has none.
+char32_t MnemonicOf(const std::string& text);
 bool IsAccel(char32_t ch, const std::string& text);
 
 class TLabel : public TGraphicControl {

@@ -75,7 +75,6 @@ inline constexpr UINT WM_SYSCOMMAND = 0x0112;
 inline constexpr UINT WM_TIMER = 0x0113;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
-inline constexpr UINT WM_GETTITLEBARINFOEX = 0x033F;
 inline constexpr UINT WM_INITMENU = 0x0116;
 inline constexpr UINT WM_INITMENUPOPUP = 0x0117;
 inline constexpr UINT WM_MENUSELECT = 0x011F;
@@ -117,6 +116,7 @@ inline constexpr UINT WM_UNDO = 0x0304;
 inline constexpr UINT WM_PRINT = 0x0317;
 inline constexpr UINT WM_PRINTCLIENT = 0x0318;
 inline constexpr UINT WM_THEMECHANGED = 0x031A;
+inline constexpr UINT WM_GETTITLEBARINFOEX = 0x033F;
 inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT WM_APP = 0x8000;
 // Control messages that the skinned frames watch.

@@ -29,14 +29,13 @@ double Luminance(Color c)
     return 0.2126 * channel(gfx::RedOf(c)) + 0.7152 * channel(gfx::GreenOf(c)) + 0.0722 * channel(gfx::BlueOf(c));
 }
 
-// The mean colour of the band `width` pixels wide round the bitmap's edge.
-Color EdgeColour(const Bitmap& bitmap, int32_t width)
+// The mean colour of the bitmap's outermost pixels.
+Color EdgeColour(const Bitmap& bitmap)
 {
     uint64_t r = 0, g = 0, b = 0, count = 0;
-    for (int32_t y = 0; y < bitmap.Height(); ++y)
-        for (int32_t x = 0; x < bitmap.Width(); ++x) {
-            if (x >= width && x < bitmap.Width() - width && y >= width && y < bitmap.Height() - width)
-                x = bitmap.Width() - width;
+    const int32_t w = bitmap.Width(), h = bitmap.Height();
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; x += (y == 0 || y == h - 1) ? 1 : std::max(1, w - 1)) {
             const Color c = bitmap.GetPixel(x, y);
             r += gfx::RedOf(c), g += gfx::GreenOf(c), b += gfx::BlueOf(c), ++count;
         }
@@ -50,7 +49,7 @@ void PaintFocusMark(Bitmap& cache, int32_t width)
     if (width <= 0)
         return;
     // Judged against the outermost pixels: the border the mark replaces.
-    const Color covered = EdgeColour(cache, 1);
+    const Color covered = EdgeColour(cache);
     const Color inside = cache.GetPixel(width, h / 2);
     const Color mark = FocusMarkColour(covered, inside == gfx::kNoColor ? covered : inside);
     gfx::DeviceContext dc(&cache);
