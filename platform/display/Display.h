@@ -51,6 +51,9 @@ struct Event {
     uint32_t Key = 0;       // virtual key code
     uint32_t Modifiers = 0; // Modifier bits
     bool Repeat = false;
+    // A modifier found held (or let go) when a window took the keyboard: it
+    // changes what is held, but nobody pressed it here.
+    bool Found = false;
     std::string Text;
 };
 

@@ -81,6 +81,11 @@ uint32_t ToVirtualKey(SDL_Keycode key)
     return 0;
 }
 
+bool IsModifier(SDL_Scancode code)
+{
+    return code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI;
+}
+
 uint32_t ToModifiers(uint16_t mod)
 {
     uint32_t out = 0;
@@ -500,18 +505,30 @@ private:
             out.Key = ToVirtualKey(e.key.keysym.sym);
             out.Modifiers = ToModifiers(e.key.keysym.mod);
             out.Repeat = e.key.repeat != 0;
+            // Taking the keyboard, SDL reports the modifiers the keyboard
+            // holds then as pressed or released at the same tick.
+            out.Found = fKeyboardTakenAt && IsModifier(e.key.keysym.scancode) && e.key.timestamp <= fKeyboardTakenAt + 1;
+            if (!out.Found)
+                fKeyboardTakenAt = 0;
+            if (e.type == SDL_KEYDOWN && !out.Found)
+                fTypingModifiers = out.Modifiers;
             return out.Key != 0;
         case SDL_TEXTINPUT:
             out.Kind = EventKind::Text;
             out.Window = e.text.windowID;
             out.Text = e.text.text;
-            out.Modifiers = ToModifiers(uint16_t(SDL_GetModState()));
+            // The keys held when the text's key went down: the state now is
+            // after every queued event, and Alt may be up already.
+            out.Modifiers = fTypingModifiers;
             return !out.Text.empty();
         case SDL_WINDOWEVENT:
             out.Window = e.window.windowID;
             switch (e.window.event) {
             case SDL_WINDOWEVENT_CLOSE: out.Kind = EventKind::CloseRequest; return true;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: out.Kind = EventKind::FocusGained; return true;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                out.Kind = EventKind::FocusGained;
+                fKeyboardTakenAt = std::max<Uint32>(e.window.timestamp, 1);
+                return true;
             case SDL_WINDOWEVENT_FOCUS_LOST: out.Kind = EventKind::FocusLost; return true;
             case SDL_WINDOWEVENT_EXPOSED: out.Kind = EventKind::Exposed; return true;
             case SDL_WINDOWEVENT_MINIMIZED: out.Kind = EventKind::Minimized; return true;
@@ -535,6 +552,8 @@ private:
     std::map<NativeId, LentSurface> fLent;
     std::map<CursorShape, SDL_Cursor*> fCursors;
     gfx::Point fLastMouse;
+    uint32_t fTypingModifiers = 0; // of the last key down, for the text it types
+    Uint32 fKeyboardTakenAt = 0;   // a window's focus gained, until another key
     bool fCaptured = false;
     static constexpr int kCapturePollMs = 10;
 };

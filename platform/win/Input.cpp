@@ -166,7 +166,7 @@ void RouteKey(const display::Event& e)
     bool wasDown = m.KeyDown[vk];
     m.KeyDown[vk] = down;
     HWND target = m.Focus ? m.Focus : m.Active;
-    if (!target)
+    if (!target || e.Found)
         return;
     bool alt = (e.Modifiers & display::kModAlt) && !(e.Modifiers & display::kModControl);
     bool sys = alt || vk == VK_F10 || vk == VK_MENU;

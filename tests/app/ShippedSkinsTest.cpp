@@ -7,6 +7,7 @@
 #include "skin/core/sSkinManager.h"
 #include "platform/win/Window.h"
 #include "skin/core/sSkinPaint.h"
+#include "skin/shell/sFilterComboBox.h"
 
 #include <cmath>
 
@@ -129,12 +130,19 @@ TEST_F(ShippedSkinsTest, EveryTabStopShowsItsFocusAtThreeToOne)
             App->ProcessMessages();
         }
     };
+    // The file browser's type and folder boxes are list-style combo boxes:
+    // one stands in for both, on the main window so it wears its skin.
+    auto* types = new skin::TsFilterComboBox(form);
+    types->SetParent(form);
+    types->SetBounds(8, 8, 200, 24);
+    types->SetFilter("DB Update|*.dbu");
     for (const Skin& skin : kSkins) {
         manager->SetSkinName(skin.Name);
         for (ui::TWinControl* control : {static_cast<ui::TWinControl*>(form->edtName),
                                          static_cast<ui::TWinControl*>(form->lvRecievers),
                                          static_cast<ui::TWinControl*>(form->MUpdate),
-                                         static_cast<ui::TWinControl*>(form->Update)}) {
+                                         static_cast<ui::TWinControl*>(form->Update),
+                                         static_cast<ui::TWinControl*>(types)}) {
             ui::TWinControl* other = control == form->edtName ? static_cast<ui::TWinControl*>(form->lvRecievers)
                                                                 : static_cast<ui::TWinControl*>(form->edtName);
             other->SetFocus();

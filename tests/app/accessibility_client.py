@@ -216,16 +216,16 @@ focused = [e[3] for e in events if e[0] == "object:state-changed:focused" and e[
 if focused != order:
     now = [a.get_name() for a in walk(window) if a.get_state_set().contains(Atspi.StateType.FOCUSED)]
     fail("Tab told the focus of %s, not %s (focused now: %s; events: %s)" % (focused, order, now, events[:20]))
-# The system menu (a right click on the caption; Alt+Space's way to it is
-# the keyboard tests'), a popup menu of the application whose items take the
-# focus as the arrows light them; Escape closes it.
+# The system menu on Alt+Space, a popup menu of the application whose items
+# take the focus as the arrows light them; Escape closes it. (The menu takes
+# the X keyboard as it opens, with Alt still down: Alt found held then must
+# not close it again.)
 def open_menu():
     return next((m for m in children(app) if m.get_role() == Atspi.Role.POPUP_MENU), None)
 
 
 events.clear()
-frame = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
-subprocess.run(["xdotool", "mousemove", str(frame.x + 200), str(frame.y + 10), "click", "3"], check=True)
+key("alt+space")
 menu = wait("the system menu", open_menu)
 items = [i.get_name() for i in children(menu) if i.get_role() == Atspi.Role.MENU_ITEM]
 for name in ("Available skins", "Move", "Minimize", "Close"):
@@ -236,6 +236,7 @@ wait("a menu item's focus", lambda: any(e[0] == "object:state-changed:focused" a
                                         for e in events))
 key("Escape")
 wait("the system menu to close", lambda: all(m.get_role() != Atspi.Role.POPUP_MENU for m in children(app)) or None)
+frame = window.get_component_iface().get_extents(Atspi.CoordType.SCREEN)
 # The caption's buttons are push buttons of the window where the frame draws
 # them; pressing Close through Action ends the program (the script waits).
 close = find(window, Atspi.Role.PUSH_BUTTON, "Close")

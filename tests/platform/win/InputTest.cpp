@@ -105,8 +105,27 @@ TEST_F(InputTest, KeysAndTypedTextGoToTheFocus)
     EXPECT_EQ(SetFocus(other), HWND{});
     EXPECT_EQ(GetFocus(), HWND{});
 
-    // Alt+F4 closes the window through the default procedure.
+    // Alt found held as a window takes the keyboard (pressed before, or
+    // reported late) is held, but no key went down here: an open menu would
+    // close on it.
     SetFocus(edit);
+    Log.clear();
+    display::Event found;
+    found.Kind = display::EventKind::KeyDown;
+    found.Key = VK_MENU;
+    found.Modifiers = display::kModAlt;
+    found.Found = true;
+    fScreen->Inject(found);
+    ProcessPendingMessages();
+    EXPECT_TRUE(GetKeyState(VK_MENU) & 0x8000);
+    EXPECT_EQ(MessagesOf(edit, {WM_SYSKEYDOWN, WM_KEYDOWN}).size(), 0u);
+    found.Kind = display::EventKind::KeyUp;
+    found.Modifiers = 0;
+    fScreen->Inject(found);
+    ProcessPendingMessages();
+    EXPECT_FALSE(GetKeyState(VK_MENU) & 0x8000);
+
+    // Alt+F4 closes the window through the default procedure.
     key.Key = VK_F4;
     key.Modifiers = display::kModAlt;
     fScreen->Inject(key);
