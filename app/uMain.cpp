@@ -125,7 +125,7 @@ void TfrmMain::FormShow(TComponent*)
 {
     // Only the first argument counts, and only "/admin" exactly.
     if (Application->ParamCount() >= 1)
-        SetClientWidth(Application->ParamStr(1) == "/admin" ? kAdminWidth : kNormalWidth);
+        SetClientWidth(win::Scaled(Application->ParamStr(1) == "/admin" ? kAdminWidth : kNormalWidth));
 
     // The path is quoted so that no character of a folder name can end it.
     const BaseLocation where = Base();

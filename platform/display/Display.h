@@ -71,6 +71,9 @@ public:
 
     virtual const char* Name() const = 0;
     virtual gfx::Rect ScreenBounds() const = 0;
+    // Device pixels per pixel of a form definition (96 per inch): the
+    // desktop's scale, fixed for the display's life.
+    virtual double Scale() const { return 1.0; }
     virtual gfx::Rect WorkArea() const = 0;
 
     virtual NativeId CreateNativeWindow(const gfx::Rect& screenRect, WindowKind kind, const std::string& title) = 0;

@@ -18,6 +18,9 @@ public:
 
     // Test controls.
     void AdvanceClock(uint64_t ms) { fNow += ms; }
+    // As a desktop at that scale; set before any window or form is made.
+    void SetScale(double scale) { fScale = scale; }
+    double Scale() const override { return fScale; }
     void Inject(const Event& event) { fEvents.push_back(event); }
     // Called when a loop waits and no input is left; it may inject more
     // (or answer a modal box) and returns whether it did anything.
@@ -74,6 +77,7 @@ public:
 
 private:
     gfx::Size fScreen;
+    double fScale = 1.0;
     uint64_t fNow = 1000;
     NativeId fNextId = 1;
     std::map<NativeId, NativeWindow> fWindows;

@@ -6,7 +6,9 @@
 #include <SDL.h>
 
 #include "platform/display/X11Native.h"
+#include "platform/display/Scale.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -165,7 +167,16 @@ public:
                     "session (DISPLAY or WAYLAND_DISPLAY must be set)."));
         }
         SDL_StartTextInput();
+        // Asked of the X server only when the environment does not say.
+        const char* own = SDL_getenv("VORLIN_SCALE");
+        const ScaleReading scale = ReadScale([](const char* name) { return SDL_getenv(name); },
+                                             own && *own ? std::nullopt : XftDpiResource());
+        if (!scale.Warning.empty())
+            std::fprintf(stderr, "vorlin: %s\n", scale.Warning.c_str());
+        fScale = scale.Factor;
     }
+
+    double Scale() const override { return fScale; }
 
     ~SdlDisplay() override
     {
@@ -211,6 +222,7 @@ public:
     {
         fLent.erase(id);
         if (SDL_Window* w = Find(id)) {
+            ReturnKeyboard(w);
             SDL_DestroyWindow(w);
             fWindows.erase(id);
         }
@@ -242,9 +254,12 @@ public:
         if (!w)
             return;
         if (!visible) {
+            ReturnKeyboard(w);
             SDL_HideWindow(w);
             return;
         }
+        if (SDL_GetWindowFlags(w) & SDL_WINDOW_POPUP_MENU)
+            fKeyboardBeforePopup[w] = SDL_GetKeyboardFocus();
         SDL_ShowWindow(w);
         if (activate)
             SDL_RaiseWindow(w);
@@ -468,6 +483,24 @@ private:
         return fLastMouse;
     }
 
+    // SDL gives a shown menu the keyboard; where no window manager takes
+    // it back when the menu goes, it would go nowhere: it goes back to the
+    // window that had it.
+    void ReturnKeyboard(SDL_Window* popup)
+    {
+        const auto it = fKeyboardBeforePopup.find(popup);
+        if (it == fKeyboardBeforePopup.end())
+            return;
+        SDL_Window* before = it->second;
+        fKeyboardBeforePopup.erase(it);
+        for (auto& [other, saved] : fKeyboardBeforePopup) // a sub-menu's own went with it
+            if (saved == popup)
+                saved = before;
+        const bool alive = std::any_of(fWindows.begin(), fWindows.end(), [&](const auto& w) { return w.second == before; });
+        if (alive && before != popup && SDL_GetKeyboardFocus() == popup && (SDL_GetWindowFlags(before) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(before);
+    }
+
     bool Translate(const SDL_Event& e, Event& out)
     {
         out = Event{};
@@ -552,8 +585,10 @@ private:
     std::map<NativeId, LentSurface> fLent;
     std::map<CursorShape, SDL_Cursor*> fCursors;
     gfx::Point fLastMouse;
+    double fScale = 1.0;
     uint32_t fTypingModifiers = 0; // of the last key down, for the text it types
-    Uint32 fKeyboardTakenAt = 0;   // a window's focus gained, until another key
+    Uint32 fKeyboardTakenAt = 0;
+    std::map<SDL_Window*, SDL_Window*> fKeyboardBeforePopup; // a shown menu: who had the keyboard   // a window's focus gained, until another key
     bool fCaptured = false;
     static constexpr int kCapturePollMs = 10;
 };

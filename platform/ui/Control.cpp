@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include <cmath>
+
 namespace vorlin::ui {
 
 uint32_t ShiftFromKeys(WPARAM keys)
@@ -119,6 +121,18 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
     UpdateAnchorRules();
     if (sized)
         Resize();
+}
+
+void TControl::ChangeScale(double scale)
+{
+    auto at = [scale](int32_t length) { return int32_t(std::lround(length * scale)); };
+    const int32_t left = at(fLeft), top = at(fTop);
+    SetBounds(left, top, at(fLeft + fWidth) - left, at(fTop + fHeight) - top);
+    if (!fParentFont) {
+        fSettingParentFont = true; // it stays the control's own
+        fFont->SetHeight(at(fFont->Height()));
+        fSettingParentFont = false;
+    }
 }
 
 void TControl::UpdateAnchorRules()

@@ -170,6 +170,12 @@ public:
     // Where the anchors were taken: the distances to the parent's right and bottom edges.
     void UpdateAnchorRules();
     void AnchorTo(int32_t parentWidth, int32_t parentHeight);
+    // Lengths of a definition written at 96 pixels per inch taken at a
+    // scale, while it is read: the edges scale (neighbours that touched
+    // still touch) and an own font's height. Descendants add their lengths.
+    virtual void ChangeScale(double scale);
+    // A definition read into this control is taken at the display's scale.
+    virtual bool ScaledOnReading() const { return false; }
 
 protected:
     void Loaded() override;

@@ -2,8 +2,10 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Memo.h"
+#include "platform/ui/Menus.h"
 
 #include "platform/gfx/Utf8.h"
+#include "platform/i18n/Translate.h"
 
 #include <cwctype>
 
@@ -212,6 +214,39 @@ void TCustomEdit::Undo()
     Change();
 }
 
+TMenuItem* TCustomEdit::ShowContextMenu(gfx::Point screen)
+{
+    if (!fContextMenu)
+        fContextMenu = new TPopupMenu(this);
+    // Made anew each time: the texts follow the language, the items what
+    // can be done now. A password is neither cut nor copied.
+    TMenuItem& items = *fContextMenu->Items();
+    while (items.Count() > 0) {
+        TMenuItem* item = items.Item(items.Count() - 1);
+        items.Remove(item);
+        delete item;
+    }
+    const bool selected = SelLength() > 0, hidden = !fPasswordChar.empty();
+    auto add = [&](const std::string& caption, const char* shortCut, bool enabled, std::function<void()> run) {
+        auto* item = new TMenuItem(fContextMenu);
+        item->SetCaption(caption);
+        item->SetShortCut(shortCut);
+        item->SetEnabled(enabled);
+        if (run)
+            item->OnClick = [run = std::move(run)](TComponent*) { run(); };
+        items.Add(item);
+    };
+    add(i18n::Tr("&Undo"), "Ctrl+Z", fCanUndo && !fReadOnly, [this] { Undo(); });
+    add("-", "", true, nullptr);
+    add(i18n::Tr("Cu&t"), "Ctrl+X", selected && !fReadOnly && !hidden, [this] { CutToClipboard(); });
+    add(i18n::Tr("&Copy"), "Ctrl+C", selected && !hidden, [this] { CopyToClipboard(); });
+    add(i18n::Tr("&Paste"), "Ctrl+V", !fReadOnly, [this] { PasteFromClipboard(); });
+    add(i18n::Tr("&Delete"), "Del", selected && !fReadOnly, [this] { ClearSelection(); });
+    add("-", "", true, nullptr);
+    add(i18n::Tr("Select &All"), "Ctrl+A", !fChars.empty(), [this] { SelectAll(); });
+    return fContextMenu->Popup(screen.X, screen.Y);
+}
+
 void TCustomEdit::CutToClipboard()
 {
     if (SelLength() == 0 || !fPasswordChar.empty())
@@ -411,6 +446,20 @@ void TCustomEdit::WndProc(TMessage& m)
     bool shift = CurrentShift() & ssShift;
     switch (m.Msg) {
     case win::WM_GETDLGCODE: m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; return;
+    case win::WM_CONTEXTMENU: {
+        // By key: under the caret.
+        gfx::Point at = win::PointFromLParam(m.LParam);
+        if (m.LParam == win::kContextMenuByKey) {
+            const gfx::Point caret = CaretXY(fCaret);
+            TCanvas measure;
+            measure.Font().Assign(*Font());
+            at = win::ClientToScreen(HandleValue(), {caret.X, std::min(_TextArea().Bottom, caret.Y + measure.TextHeight("Ag"))});
+        }
+        if (HandleAllocated() && CanFocus())
+            SetFocus();
+        ShowContextMenu(at);
+        return;
+    }
     case win::WM_SETFOCUS:
         TWinControl::WndProc(m);
         // Entering by keyboard selects everything; a click places the caret.

@@ -6,6 +6,9 @@
 
 namespace vorlin::ui {
 
+class TMenuItem;
+class TPopupMenu;
+
 enum class TEditBorderStyle { bsNone, bsSingle };
 
 // Edit messages (classic values) the skin engine and tests rely on.
@@ -56,6 +59,9 @@ public:
     void ClearSelection() { _Replace(U"", true); }
     bool CanUndo() const { return fCanUndo; }
     void Undo();
+    // Undo, cut, copy, paste, delete and select all at a screen point (a
+    // right click, Shift+F10 or the Menu key); answers the item chosen.
+    TMenuItem* ShowContextMenu(gfx::Point screen);
     bool Modified() const { return fModified; }
     void SetModified(bool v) { fModified = v; }
     // The first visible pixel of the text (horizontal scrolling).
@@ -112,6 +118,7 @@ private:
     bool fCaretShown = false;
     bool fSelecting = false;
     bool fSettingText = false;
+    TPopupMenu* fContextMenu = nullptr; // made on first use, owned by the edit
 };
 
 class TEdit : public TCustomEdit {

@@ -4,6 +4,7 @@
 #include "platform/i18n/Translate.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/HexRun.h"
+#include "platform/win/Window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -467,6 +468,11 @@ public:
         _Build(fRoot, node, dynamic_cast<TWinControl*>(&fRoot));
         for (const Fixup& f : fFixups)
             _Resolve(f);
+        // Still loading: anchors and alignment wait, so each control scales alone.
+        if (auto* root = dynamic_cast<TControl*>(&fRoot); root && root->ScaledOnReading() && win::GetScale() != 1.0)
+            for (TComponent* c : fLoaded)
+                if (auto* control = dynamic_cast<TControl*>(c))
+                    control->ChangeScale(win::GetScale());
         for (TComponent* c : fLoaded)
             c->SetState(csReading, false);
         for (TComponent* c : fLoaded)

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include <cmath>
+
 namespace vorlin::ui {
 
 TApplication* Application = nullptr;
@@ -47,6 +49,7 @@ const ClassInfo& TCustomForm::StaticClass()
             .Int("ClientHeight", &TCustomForm::GetClientHeight, &TCustomForm::SetClientHeight, 0, false)
             .Object("Constraints", &TCustomForm::Constraints)
             .Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false)
+            .Bool("Scaled", &TCustomForm::Scaled, &TCustomForm::SetScaled, true)
             .Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition,
                   {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
                    "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"},
@@ -183,6 +186,21 @@ void TCustomForm::CreateParams(CreateParamsInfo& p)
         if ((fBorderIcons & biHelp) && (dialog || !(fBorderIcons & (biMinimize | biMaximize))))
             p.ExStyle |= win::WS_EX_CONTEXTHELP;
     }
+}
+
+void TCustomForm::ChangeScale(double scale)
+{
+    // The frame is the window system's, already at scale: the client
+    // area scales, and the place on the screen.
+    auto at = [scale](int32_t length) { return int32_t(std::lround(length * scale)); };
+    CreateParamsInfo p;
+    CreateParams(p);
+    const gfx::Rect frame = win::AdjustWindowRect({0, 0, 0, 0}, p.Style, p.ExStyle);
+    SetBounds(at(Left()), at(Top()), at(Width() - frame.Width()) + frame.Width(), at(Height() - frame.Height()) + frame.Height());
+    Font()->SetHeight(at(Font()->Height())); // a window has no parent to take one from
+    TSizeConstraints& c = *fConstraints;
+    c.SetMinWidth(at(c.MinWidth())), c.SetMinHeight(at(c.MinHeight()));
+    c.SetMaxWidth(at(c.MaxWidth())), c.SetMaxHeight(at(c.MaxHeight()));
 }
 
 void TCustomForm::SetClientWidth(int32_t w)

@@ -63,6 +63,11 @@ public:
     void SetPosition(TPosition p) { fPosition = p; }
     bool KeyPreview() const { return fKeyPreview; }
     void SetKeyPreview(bool v) { fKeyPreview = v; }
+    // Its definition is taken at the display's scale (true unless it says not).
+    bool Scaled() const { return fScaled; }
+    void SetScaled(bool v) { fScaled = v; }
+    bool ScaledOnReading() const override { return fScaled; }
+    void ChangeScale(double scale) override;
     void SetClientWidth(int32_t w);
     void SetClientHeight(int32_t h);
     int32_t GetClientWidth() const { return ClientWidth(); }
@@ -134,6 +139,7 @@ private:
     uint32_t fBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition fPosition = TPosition::poDesigned;
     bool fKeyPreview = false;
+    bool fScaled = true;
     bool fAutoScroll = false;
     gfx::Point fScrollPos;
     bool fUpdatingScroll = false;

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
+#include "platform/win/Window.h"
 
 #include <cmath>
 #include <strings.h>
@@ -111,13 +112,14 @@ void TFont::SetHeight(int32_t height)
 
 int32_t TFont::Size() const
 {
-    // Height is pixels at 96 dots per inch; a negative height is the character height.
-    return int32_t(std::lround(-fDescription.Height * 72.0 / 96.0));
+    // Height is device pixels; a negative height is the character height.
+    // Points map through the effective dpi (96 at the display's scale).
+    return int32_t(std::lround(-fDescription.Height * 72.0 / (96.0 * win::GetScale())));
 }
 
 void TFont::SetSize(int32_t points)
 {
-    SetHeight(-int32_t(std::lround(points * 96.0 / 72.0)));
+    SetHeight(-int32_t(std::lround(points * 96.0 * win::GetScale() / 72.0)));
 }
 
 uint32_t TFont::Style() const

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include <cmath>
+
 namespace vorlin::ui {
 
 using gfx::Rect;
@@ -1029,6 +1031,20 @@ void TCustomListView::WndProc(TMessage& m)
     default: break;
     }
     TWinControl::WndProc(m);
+}
+
+void TCustomListView::ChangeScale(double scale)
+{
+    TWinControl::ChangeScale(scale);
+    // Column edges scale like controls' edges: the columns still fill the same share.
+    int32_t left = 0, scaledLeft = 0;
+    for (int i = 0; i < fColumns->Count(); ++i) {
+        TListColumn& column = *(*fColumns)[i];
+        const int32_t right = int32_t(std::lround((left + column.Width()) * scale));
+        left += column.Width();
+        column.SetWidth(right - scaledLeft);
+        scaledLeft = right;
+    }
 }
 
 } // namespace vorlin::ui

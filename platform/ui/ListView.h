@@ -105,6 +105,7 @@ public:
     AccessibleRole Role() const override;
 
     TListColumns* Columns() const { return fColumns.get(); }
+    void ChangeScale(double scale) override;
     TListItems& Items() { return fItems; }
     TViewStyle ViewStyle() const { return fViewStyle; }
     void SetViewStyle(TViewStyle v);

@@ -646,8 +646,14 @@ private:
 };
 
 Tracker* Tracker::gCurrent = nullptr;
+std::function<void(TMenu&)> gMenuShowing;
 
 } // namespace
+
+void SetMenuShowingHandler(std::function<void(TMenu&)> handler)
+{
+    gMenuShowing = std::move(handler);
+}
 
 TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMove)
 {
@@ -655,6 +661,8 @@ TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMo
         return nullptr; // one menu at a time
     if (barMove)
         *barMove = 0;
+    if (gMenuShowing)
+        gMenuShowing(menu);
     TMenuItem* chosen = Tracker(menu, barMove).Run(root, screen);
     if (chosen)
         chosen->Click();

@@ -150,6 +150,9 @@ public:
 // pop-up menus and menu bars. With barMove, Left and Right on the first
 // level end the tracking and say which way to go along the bar (-1, +1).
 TMenuItem* TrackMenu(TMenu& menu, TMenuItem& root, gfx::Point screen, int* barMove = nullptr);
+// Every menu passes here just before it is shown: a skin dresses menus made
+// after it started (a control's context menu) as it dressed the others.
+void SetMenuShowingHandler(std::function<void(TMenu&)> handler);
 
 // The open menus as assistive technology reads them: each level's window,
 // its visible items with their rectangles on the screen and the lit one.

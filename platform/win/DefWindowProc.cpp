@@ -430,16 +430,31 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); break;
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE); break;
         case SC_KEYMENU:
-            if (LOWORD(lParam) == ' ')
+            // Alt+Space, or F10 where a window has no menu bar: its own menu.
+            if (LOWORD(lParam) == ' ' || LOWORD(lParam) == 0)
                 ShowSystemMenu(hwnd, ClientToScreen(hwnd, {0, 0}));
             break;
         default: break;
         }
         return 0;
     }
+    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (LPARAM(1) << 29)))
+        if (wParam == VK_APPS || (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
+            SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd.Value), kContextMenuByKey);
+        else if (msg == WM_SYSKEYDOWN && wParam == VK_F4 && (lParam & (LPARAM(1) << 29)))
             PostMessage(GetTopLevel(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (msg == WM_SYSKEYDOWN && wParam == VK_F10 && !(GetKeyState(VK_CONTROL) & 0x8000))
+            SendMessage(GetTopLevel(hwnd), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_RBUTTONUP:
+        SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd.Value),
+                    LParamFromPoint(ClientToScreen(hwnd, PointFromLParam(lParam))));
+        return 0;
+    case WM_CONTEXTMENU:
+        // Unanswered, it goes to the parent, up to the window.
+        if ((w->Style & WS_CHILD) && IsWindow(w->Parent))
+            return SendMessage(w->Parent, msg, wParam, lParam);
         return 0;
     case WM_SYSCHAR:
         if (wParam == ' ' && (lParam & (LPARAM(1) << 29)))

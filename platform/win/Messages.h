@@ -43,6 +43,8 @@ inline constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
+// WM_CONTEXTMENU's point when the keyboard asked (Shift+F10, the Menu key).
+inline constexpr intptr_t kContextMenuByKey = -1;
 inline constexpr UINT WM_STYLECHANGING = 0x007C;
 inline constexpr UINT WM_STYLECHANGED = 0x007D;
 inline constexpr UINT WM_GETICON = 0x007F;

@@ -1,9 +1,22 @@
 // System metrics, parameters and the clipboard.
 #include "platform/win/WindowManager.h"
 
+#include <cmath>
+
 namespace vorlin::win {
 
 using namespace detail;
+
+double GetScale()
+{
+    Manager* m = Current();
+    return m ? m->Screen().Scale() : 1.0;
+}
+
+int32_t Scaled(int32_t length)
+{
+    return int32_t(std::lround(length * GetScale()));
+}
 
 int32_t GetSystemMetrics(int32_t index)
 {
@@ -20,46 +33,46 @@ int32_t GetSystemMetrics(int32_t index)
     case SM_CYVSCROLL:
     case SM_CXHSCROLL:
     case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 19;
+    case SM_CXHTHUMB: return Scaled(17);
+    case SM_CYCAPTION: return Scaled(19);
     case SM_CXBORDER:
     case SM_CYBORDER:
     case SM_CXFOCUSBORDER:
-    case SM_CYFOCUSBORDER: return 1;
+    case SM_CYFOCUSBORDER: return Scaled(1);
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
+    case SM_CYDLGFRAME: return Scaled(3);
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME: return Scaled(4);
     case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
+    case SM_CYEDGE: return Scaled(2);
     case SM_CXICON:
-    case SM_CYICON: return 32;
+    case SM_CYICON: return Scaled(32);
     case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 19;
+    case SM_CYSMICON: return Scaled(16);
+    case SM_CYMENU: return Scaled(19);
     case SM_CXSIZE:
     case SM_CYSIZE:
     case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 18;
-    case SM_CYSMCAPTION: return 15;
-    case SM_CXSMSIZE: return 12;
-    case SM_CYSMSIZE: return 14;
+    case SM_CYMENUSIZE: return Scaled(18);
+    case SM_CYSMCAPTION: return Scaled(15);
+    case SM_CXSMSIZE: return Scaled(12);
+    case SM_CYSMSIZE: return Scaled(14);
     case SM_CXMIN:
-    case SM_CXMINTRACK: return 112;
+    case SM_CXMINTRACK: return Scaled(112);
     case SM_CYMIN:
-    case SM_CYMINTRACK: return 27;
-    case SM_CXMAXTRACK: return screen().Width() + 12;
-    case SM_CYMAXTRACK: return screen().Height() + 12;
-    case SM_CXMAXIMIZED: return work().Width() + 8;
-    case SM_CYMAXIMIZED: return work().Height() + 8;
+    case SM_CYMINTRACK: return Scaled(27);
+    case SM_CXMAXTRACK: return screen().Width() + Scaled(12);
+    case SM_CYMAXTRACK: return screen().Height() + Scaled(12);
+    case SM_CXMAXIMIZED: return work().Width() + Scaled(8);
+    case SM_CYMAXIMIZED: return work().Height() + Scaled(8);
     case SM_CXFULLSCREEN: return work().Width();
-    case SM_CYFULLSCREEN: return work().Height() - 19;
+    case SM_CYFULLSCREEN: return work().Height() - Scaled(19);
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
     case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
+    case SM_CYDRAG: return Scaled(4);
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
+    case SM_CYMENUCHECK: return Scaled(13);
     default: return 0;
     }
 }
@@ -74,7 +87,7 @@ NONCLIENTMETRICS GetNonClientMetrics()
     NONCLIENTMETRICS ncm;
     gfx::FontDescription ui;
     ui.Family = "Tahoma";
-    ui.Height = -11;
+    ui.Height = Scaled(-11);
     ncm.lfCaptionFont = ui;
     ncm.lfCaptionFont.Weight = gfx::FW_BOLD;
     ncm.lfSmCaptionFont = ncm.lfCaptionFont;

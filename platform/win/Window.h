@@ -198,8 +198,12 @@ bool SetScrollRange(HWND hwnd, int32_t bar, int32_t minPos, int32_t maxPos, bool
 bool EnableScrollBar(HWND hwnd, int32_t bar, uint32_t arrows);
 bool ShowScrollBar(HWND hwnd, int32_t bar, bool show);
 
-// Metrics and parameters.
+// Metrics and parameters, at the display's scale.
 int32_t GetSystemMetrics(int32_t index);
+// Device pixels per pixel at 96 per inch: the display's scale (1 without one).
+double GetScale();
+// A length given at 96 pixels per inch, at the display's scale.
+int32_t Scaled(int32_t length);
 Rect GetWorkArea();
 NONCLIENTMETRICS GetNonClientMetrics();
 bool SystemParametersInfo(uint32_t action, uint32_t param, void* data, uint32_t winIni);

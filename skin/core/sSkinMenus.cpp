@@ -126,6 +126,10 @@ void TsSkinableMenus::SetActive(bool v)
         return;
     fActive = v;
     ForgetPopup();
+    if (v)
+        ui::SetMenuShowingHandler([this](ui::TMenu& menu) { HookMenu(menu, true); });
+    else
+        ui::SetMenuShowingHandler(nullptr);
     if (!ui::Application)
         return;
     // A convenience: a component half made or half gone is passed over.

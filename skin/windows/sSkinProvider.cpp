@@ -600,8 +600,9 @@ void TsSkinProvider::_WndProc(ui::TMessage& m)
             _BorderDrag(uint32_t(m.WParam));
             return;
         }
-        // Alt+Space: the skinned menu where the platform would show its own.
-        if (command == win::SC_KEYMENU && win::LOWORD(m.LParam) == ' ' && fData->EffectiveManager()->SkinnedPopups()) {
+        // Alt+Space or F10: the skinned menu where the platform would show its own.
+        if (command == win::SC_KEYMENU && (win::LOWORD(m.LParam) == ' ' || win::LOWORD(m.LParam) == 0)
+            && fData->EffectiveManager()->SkinnedPopups()) {
             ShowSystemMenuUnderIcon();
             return;
         }

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "platform/ui/Edit.h"
+#include "platform/ui/Menus.h"
 
 using namespace vorlin;
 using namespace vorlin::ui;
@@ -118,6 +119,66 @@ TEST_F(EditTest, ClipboardUndoAndLimits)
     Key('A', display::kModControl);
     Key('C', display::kModControl);
     EXPECT_EQ(win::GetClipboardText(), "kept") << "a password is never copied";
+}
+
+// Shift+F10 (or the Menu key, or a right click) opens the edit's own menu:
+// what can be done now is enabled, and its items do what their keys do.
+TEST_F(EditTest, TheContextMenuOffersWhatCanBeDoneNow)
+{
+    // Opens the menu by key, reads which items are enabled and answers by
+    // typing a mnemonic (or Escape with none).
+    auto open = [&](uint32_t vk, uint32_t modifiers, const std::string& mnemonic) {
+        std::string enabled;
+        Screen->SetIdleHandler([&, step = 0]() mutable {
+            const std::vector<OpenMenuLevel> levels = OpenMenus();
+            if (step++ > 0 || levels.empty())
+                return false;
+            for (TMenuItem* item : levels[0].Items)
+                enabled += item->IsLine() ? "" : item->Enabled() ? "1" : "0";
+            display::Event e;
+            e.Kind = mnemonic.empty() ? display::EventKind::KeyDown : display::EventKind::Text;
+            e.Key = win::VK_ESCAPE;
+            e.Text = mnemonic;
+            Screen->Inject(e);
+            return true;
+        });
+        Key(vk, modifiers);
+        Screen->SetIdleHandler(nullptr);
+        return enabled;
+    };
+    struct Case {
+        const char* Name;
+        std::string Text;
+        int32_t From, To;
+        bool ReadOnly, Password;
+        const char* Enabled; // undo, cut, copy, paste, delete, select all
+    } cases[] = {
+        {"empty", "", 0, 0, false, false, "000100"},
+        {"a selection", "Openbox", 0, 4, false, false, "011111"},
+        {"no selection", "Openbox", 2, 2, false, false, "000101"},
+        {"read-only", "Openbox", 0, 4, true, false, "001001"},
+        {"a password", "secret", 0, 6, false, true, "000111"},
+    };
+    for (const Case& c : cases) {
+        edit->SetReadOnly(false);
+        edit->SetPasswordChar(c.Password ? "*" : "");
+        edit->SetText(c.Text);
+        edit->SetReadOnly(c.ReadOnly);
+        edit->Select(c.From, c.To);
+        EXPECT_EQ(open(win::VK_F10, display::kModShift, ""), c.Enabled) << c.Name;
+        EXPECT_EQ(open(win::VK_APPS, 0, ""), c.Enabled) << c.Name << ", by the Menu key";
+    }
+    edit->SetReadOnly(false);
+    edit->SetPasswordChar("");
+    edit->SetText("Openbox 7000");
+    edit->Select(0, 0);
+    open(win::VK_APPS, 0, "a"); // Select &All
+    EXPECT_EQ(edit->SelLength(), 12);
+    open(win::VK_APPS, 0, "t"); // Cu&t
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(win::GetClipboardText(), "Openbox 7000");
+    open(win::VK_APPS, 0, "u"); // &Undo
+    EXPECT_EQ(edit->Text(), "Openbox 7000");
 }
 
 TEST_F(EditTest, MouseSelectsAndLongTextScrolls)

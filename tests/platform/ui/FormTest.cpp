@@ -1,5 +1,7 @@
 #include "UiFixture.h"
 
+#include <cmath>
+
 using namespace vorlin;
 using namespace vorlin::ui;
 using namespace vorlin::ui::testing;
@@ -104,6 +106,95 @@ end)");
     EXPECT_EQ(stretch->BoundsRect(), (gfx::Rect{10, 10, 490, 110}));
     EXPECT_EQ(fixed->Left(), 10);
     EXPECT_EQ(fixed->Top(), 200);
+}
+
+// A definition is written at 96 pixels per inch; on a display at another
+// scale every length of it is taken at that scale, and what touched or
+// lined up still does.
+TEST_F(FormTest, ADefinitionIsTakenAtTheDisplaysScale)
+{
+    const std::string definition = R"(object f: TTestForm
+  BorderStyle = bsSizeable
+  ClientWidth = 301
+  ClientHeight = 203
+  Constraints.MinWidth = 201
+  Font.Height = -11
+  object left: TButton
+    Left = 7
+    Top = 5
+    Width = 93
+    Height = 23
+  end
+  object right: TButton
+    Left = 100
+    Top = 5
+    Width = 91
+    Height = 23
+  end
+  object box: TGroupBox
+    Left = 7
+    Top = 33
+    Width = 287
+    Height = 101
+    Anchors = [akLeft, akTop, akRight]
+    object inside: TLabel
+      Left = 9
+      Top = 17
+      Width = 269
+      Height = 13
+      AutoSize = False
+      Font.Height = -19
+      ParentFont = False
+    end
+  end
+  object corner: TButton
+    Left = 219
+    Top = 171
+    Width = 75
+    Height = 25
+    Anchors = [akRight, akBottom]
+  end
+end)";
+    for (double scale : {1.0, 1.25, 1.5, 2.0}) {
+        Screen->SetScale(scale);
+        auto at = [scale](int32_t v) { return int32_t(std::lround(v * scale)); };
+        TTestForm* form = MakeForm(definition);
+        form->Show();
+        App->ProcessMessages();
+        auto control = [&](const char* name) { return dynamic_cast<TControl*>(form->FindComponent(name)); };
+        EXPECT_EQ(form->ClientWidth(), at(301)) << scale;
+        EXPECT_EQ(form->ClientHeight(), at(203)) << scale;
+        EXPECT_EQ(form->Constraints()->MinWidth(), at(201)) << scale;
+        EXPECT_EQ(win::GetSystemMetrics(win::SM_CYCAPTION), at(19)) << scale;
+        EXPECT_EQ(control("left")->BoundsRect(), (gfx::Rect{at(7), at(5), at(100), at(28)})) << scale;
+        EXPECT_EQ(control("right")->Left(), control("left")->BoundsRect().Right) << scale << ": the buttons touch";
+        EXPECT_EQ(control("box")->BoundsRect().Right, control("corner")->BoundsRect().Right) << scale << ": lined up";
+        EXPECT_EQ(control("inside")->BoundsRect(), (gfx::Rect{at(9), at(17), at(278), at(30)})) << scale;
+        EXPECT_EQ(form->Font()->Height(), at(-11)) << scale;
+        EXPECT_EQ(control("left")->Font()->Height(), at(-11)) << scale << ": the form's font";
+        EXPECT_EQ(control("inside")->Font()->Height(), at(-19)) << scale << ": its own, at scale";
+        // The anchors hold from the scaled places.
+        form->SetClientWidth(form->ClientWidth() + at(40));
+        form->SetClientHeight(form->ClientHeight() + at(20));
+        App->ProcessMessages();
+        EXPECT_EQ(control("corner")->BoundsRect(), (gfx::Rect{at(219) + at(40), at(171) + at(20), at(294) + at(40), at(196) + at(20)}))
+            << scale;
+        EXPECT_EQ(control("box")->Width(), at(294) - at(7) + at(40)) << scale;
+        delete form;
+
+        // Points map to pixels through the effective dpi.
+        TFont font;
+        font.SetSize(9);
+        EXPECT_EQ(font.Height(), -int32_t(std::lround(12 * scale))) << scale;
+        EXPECT_EQ(font.Size(), 9) << scale;
+    }
+    // A form that says it is not scaled keeps its numbers.
+    Screen->SetScale(2);
+    TTestForm* plain = MakeForm("object f: TTestForm\n  Scaled = False\n  ClientWidth = 301\n  Font.Height = -11\nend");
+    EXPECT_EQ(plain->ClientWidth(), 301);
+    EXPECT_EQ(plain->Font()->Height(), -11);
+    delete plain;
+    Screen->SetScale(1);
 }
 
 TEST_F(FormTest, TabMovesTheFocusInTabOrder)

@@ -133,6 +133,58 @@ TEST_F(InputTest, KeysAndTypedTextGoToTheFocus)
     EXPECT_FALSE(IsWindow(top));
 }
 
+// A right click, Shift+F10 and the Menu key ask the focus for its context
+// menu, which climbs to the parent unanswered; F10 opens the window's menu.
+TEST_F(InputTest, ContextMenusAndTheWindowMenuAreAskedFor)
+{
+    HWND top = TopLevel({100, 100, 400, 300}, WS_POPUP | WS_VISIBLE);
+    HWND child = Child(top, {10, 20, 110, 70});
+    SetFocus(child);
+    std::vector<std::pair<HWND, LPARAM>> asked;
+    Handlers[WM_CONTEXTMENU] = [&](HWND h, WPARAM, LPARAM l) -> std::optional<LRESULT> {
+        asked.push_back({h, l});
+        return std::nullopt;
+    };
+    LPARAM keyMenu = -2;
+    Handlers[WM_SYSCOMMAND] = [&](HWND h, WPARAM w, LPARAM l) -> std::optional<LRESULT> {
+        if (h == top && (w & 0xFFF0) == SC_KEYMENU)
+            keyMenu = l;
+        return 0; // the menu itself stays shut
+    };
+    auto key = [&](uint32_t vk, uint32_t modifiers) {
+        display::Event e;
+        e.Kind = display::EventKind::KeyDown;
+        e.Key = vk;
+        e.Modifiers = modifiers;
+        fScreen->Inject(e);
+        e.Kind = display::EventKind::KeyUp;
+        fScreen->Inject(e);
+    };
+    const LPARAM clicked = LParamFromPoint({100 + 10 + 5, 100 + 20 + 6});
+    struct Case {
+        const char* Name;
+        std::function<void()> Ask;
+        LPARAM Point;
+        LPARAM KeyMenu;
+    } cases[] = {
+        {"right click", [&] { Down({115, 126}, display::MouseButton::Right); Up({115, 126}, display::MouseButton::Right); },
+         clicked, -2},
+        {"Shift+F10", [&] { key(VK_F10, display::kModShift); }, kContextMenuByKey, -2},
+        {"Menu key", [&] { key(VK_APPS, 0); }, kContextMenuByKey, -2},
+        {"F10", [&] { key(VK_F10, 0); }, -2, 0},
+        {"Ctrl+F10", [&] { key(VK_F10, display::kModControl); }, -2, -2},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        keyMenu = -2;
+        c.Ask();
+        ProcessPendingMessages();
+        using Asked = std::vector<std::pair<HWND, LPARAM>>;
+        EXPECT_EQ(asked, c.Point == -2 ? Asked{} : (Asked{{child, c.Point}, {top, c.Point}})) << c.Name;
+        EXPECT_EQ(keyMenu, c.KeyMenu) << c.Name;
+    }
+}
+
 TEST_F(InputTest, NonClientHitTestingFollowsTheStyle)
 {
     HWND top = TopLevel({100, 100, 500, 400}, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
