@@ -1,7 +1,11 @@
 #include "platform/ui/Buttons.h"
 
+#include "platform/gfx/Resample.h"
+
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
+
+#include <cmath>
 
 namespace vorlin::ui {
 
@@ -479,6 +483,46 @@ void RegisterPictureControls()
     for (const ClassInfo* c : {&TBitBtn::StaticClass(), &TSpeedButton::StaticClass(), &TImage::StaticClass(),
                                &TImageList::StaticClass()})
         RegisterClass(*c);
+}
+
+gfx::Bitmap ScaleGlyphStrip(const gfx::Bitmap& strip, int numGlyphs, double scale)
+{
+    const int count = std::max(numGlyphs, 1);
+    const int32_t cellW = strip.Width() / count, h = strip.Height();
+    if (cellW <= 0 || h <= 0)
+        return strip;
+    const Color key = strip.GetPixel(0, h - 1);
+    const int32_t newW = std::max(1, int32_t(std::lround(cellW * scale))), newH = std::max(1, int32_t(std::lround(h * scale)));
+    gfx::Bitmap out(newW * count, newH);
+    for (int cell = 0; cell < count; ++cell) {
+        const gfx::Bitmap part = gfx::Resample(strip, gfx::Rect::FromSize(cell * cellW, 0, cellW, h), {newW, newH}, key);
+        for (int32_t y = 0; y < newH; ++y)
+            for (int32_t x = 0; x < newW; ++x)
+                out.SetPixel(cell * newW + x, y, part.GetPixel(x, y));
+    }
+    // The bottom-left pixel names the key colour: keep it one.
+    out.SetPixel(0, newH - 1, key);
+    return out;
+}
+
+void TBitBtn::ChangeScale(double scale)
+{
+    TButton::ChangeScale(scale);
+    if (!fGlyph->Empty())
+        fGlyph->SetBitmap(ScaleGlyphStrip(fGlyph->Bitmap(), fNumGlyphs, scale));
+    if (fMargin > 0)
+        fMargin = int32_t(std::lround(fMargin * scale));
+    fSpacing = int32_t(std::lround(fSpacing * scale));
+}
+
+void TSpeedButton::ChangeScale(double scale)
+{
+    TGraphicControl::ChangeScale(scale);
+    if (!fGlyph->Empty())
+        fGlyph->SetBitmap(ScaleGlyphStrip(fGlyph->Bitmap(), fNumGlyphs, scale));
+    if (fMargin > 0)
+        fMargin = int32_t(std::lround(fMargin * scale));
+    fSpacing = int32_t(std::lround(fSpacing * scale));
 }
 
 } // namespace vorlin::ui

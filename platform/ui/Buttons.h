@@ -19,6 +19,9 @@ GlyphLayout LayoutGlyphAndText(const gfx::Rect& face, gfx::Size glyph, gfx::Size
 // The cells of a glyph strip: 1 up, 2 disabled, 3 clicked, 4 down. The
 // bottom-left pixel's colour is transparent, as in stored button glyphs.
 void DrawGlyphCell(gfx::DeviceContext& dc, const gfx::Bitmap& strip, int numGlyphs, int cell, gfx::Point at);
+// A strip of glyph cells at a scale, each cell on its own; the bottom-left
+// pixel's colour (the transparent one) stays a hole without a fringe.
+gfx::Bitmap ScaleGlyphStrip(const gfx::Bitmap& strip, int numGlyphs, double scale);
 
 class TBitBtn : public TButton {
 public:
@@ -35,6 +38,8 @@ public:
     void SetMargin(int32_t m);
     int32_t Spacing() const { return fSpacing; }
     void SetSpacing(int32_t s);
+    // The glyph resampled, the margin and spacing at scale.
+    void ChangeScale(double scale) override;
 
 protected:
     void Paint() override;
@@ -73,6 +78,8 @@ public:
     void SetMargin(int32_t m);
     int32_t Spacing() const { return fSpacing; }
     void SetSpacing(int32_t s);
+    // The glyph resampled, the margin and spacing at scale.
+    void ChangeScale(double scale) override;
     void WndProc(TMessage& message) override;
 
 protected:

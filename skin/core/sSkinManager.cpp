@@ -3,7 +3,9 @@
 #include "platform/shell/DataFolders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "platform/win/Window.h"
 #include "skin/core/sAnimation.h"
+#include "skin/core/sScaledSkin.h"
 #include "skin/core/sSkinFolder.h"
 #include "skin/core/sUtils.h"
 
@@ -385,6 +387,7 @@ void TsSkinManager::_LoadSkin()
         LoadCommonSections(next, common);
     }
     _ApplyTransforms(next);
+    ScaleSkinRecords(next, win::GetScale());
     next.Data.Loaded = fRecords.Data.Loaded; // announced as before; the broadcasts change it
     fRecords = std::move(next);
 }

@@ -1,0 +1,117 @@
+#include "skin/core/sScaledSkin.h"
+
+#include "platform/gfx/Resample.h"
+#include "skin/core/sGraphUtils.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace vorlin::skin {
+
+namespace {
+
+int32_t At(int32_t length, double scale)
+{
+    return int32_t(std::lround(length * scale));
+}
+
+void Put(Bitmap& into, const Bitmap& part, gfx::Point at)
+{
+    for (int32_t y = 0; y < part.Height(); ++y)
+        for (int32_t x = 0; x < part.Width(); ++x)
+            into.SetPixel(at.X + x, at.Y + y, part.GetPixel(x, y));
+}
+
+// The mask's picture at scale (same states and bands), its margins set.
+std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scale)
+{
+    const Bitmap& source = m.OwnImage ? *m.OwnImage : master;
+    const int32_t count = std::max<int32_t>(m.ImageCount, 1), bands = m.MaskType + 1;
+    const int32_t cellW = m.R.Width() / count, cellH = m.R.Height() / bands;
+    if (source.Width() == 0 || cellW <= 0 || cellH <= 0)
+        return std::nullopt;
+    const int32_t newW = std::max(1, At(cellW, scale)), newH = std::max(1, At(cellH, scale));
+    // A border's margins at scale, never more than the cell holds.
+    const bool border = m.ImgType == TcvImgType::itisaBorder && m.WL + m.WT + m.WR + m.WB > 0;
+    const int32_t wl = std::min(At(m.WL, scale), newW), wr = std::min(At(m.WR, scale), newW - wl);
+    const int32_t wt = std::min(At(m.WT, scale), newH), wb = std::min(At(m.WB, scale), newH - wt);
+    const std::array<int32_t, 4> xs{0, m.WL, cellW - m.WR, cellW}, ys{0, m.WT, cellH - m.WB, cellH};
+    const std::array<int32_t, 4> nxs{0, wl, newW - wr, newW}, nys{0, wt, newH - wb, newH};
+    Bitmap out(newW * count, newH * bands);
+    // Pictures without a mask band show the key colour's pixels as holes.
+    const std::optional<gfx::Color> key = m.MaskType == 0 ? std::optional<gfx::Color>(kKeyColor) : std::nullopt;
+    for (int32_t band = 0; band < bands; ++band)
+        for (int32_t cell = 0; cell < count; ++cell) {
+            const gfx::Point from{m.R.Left + cell * cellW, m.R.Top + band * cellH}, to{cell * newW, band * newH};
+            if (!border) {
+                Put(out, gfx::Resample(source, Rect::FromSize(from.X, from.Y, cellW, cellH), {newW, newH}, key), to);
+                continue;
+            }
+            for (size_t j = 0; j < 3; ++j)
+                for (size_t i = 0; i < 3; ++i) {
+                    const Rect part{from.X + xs[i], from.Y + ys[j], from.X + xs[i + 1], from.Y + ys[j + 1]};
+                    const gfx::Size size{nxs[i + 1] - nxs[i], nys[j + 1] - nys[j]};
+                    if (part.IsEmpty() || size.Width <= 0 || size.Height <= 0)
+                        continue;
+                    Put(out, gfx::Resample(source, part, size, key), {to.X + nxs[i], to.Y + nys[j]});
+                }
+        }
+    m.WL = int16_t(wl), m.WT = int16_t(wt), m.WR = int16_t(wr), m.WB = int16_t(wb);
+    m.BorderWidth = int16_t(At(m.BorderWidth, scale));
+    return out;
+}
+
+} // namespace
+
+void ScaleSkinRecords(TsSkinRecords& records, double scale)
+{
+    if (scale == 1.0)
+        return;
+    // Pictures of their own stay their own; those cut from the master
+    // bitmap go into a new master, on shelves (regions scaled in place
+    // could overlap by a rounded pixel).
+    std::vector<std::pair<size_t, Bitmap>> cut;
+    int32_t width = At(records.MasterBitmap.Width(), scale);
+    for (size_t i = 0; i < records.Masks.size(); ++i) {
+        TsMaskData& m = records.Masks[i];
+        std::optional<Bitmap> picture = ScaleMask(m, records.MasterBitmap, scale);
+        if (!picture)
+            continue;
+        if (m.OwnImage) {
+            picture->SetTransparent(m.OwnImage->Transparent());
+            picture->SetTransparentColor(m.OwnImage->TransparentColor());
+            m.OwnImage = std::make_shared<Bitmap>(std::move(*picture));
+            m.R = m.OwnImage->Bounds();
+        } else {
+            width = std::max(width, picture->Width());
+            cut.emplace_back(i, std::move(*picture));
+        }
+    }
+    if (records.MasterBitmap.Width() > 0) {
+        std::vector<gfx::Point> places;
+        gfx::Point at;
+        int32_t shelf = 0;
+        for (const auto& [index, picture] : cut) {
+            if (at.X + picture.Width() > width)
+                at = {0, at.Y + shelf}, shelf = 0;
+            places.push_back(at);
+            at.X += picture.Width();
+            shelf = std::max(shelf, picture.Height());
+        }
+        Bitmap master(std::max(width, 1), std::max(at.Y + shelf, 1));
+        master.Fill(kKeyColor);
+        for (size_t k = 0; k < cut.size(); ++k) {
+            Put(master, cut[k].second, places[k]);
+            records.Masks[cut[k].first].R = Rect::FromSize(places[k].X, places[k].Y, cut[k].second.Width(), cut[k].second.Height());
+        }
+        records.MasterBitmap = PrepareMaster(master);
+    }
+    records.Data.Shadow1Offset = At(records.Data.Shadow1Offset, scale);
+    if (records.Data.Shadow1Blur > 0)
+        records.Data.Shadow1Blur = At(records.Data.Shadow1Blur, scale);
+}
+
+} // namespace vorlin::skin
