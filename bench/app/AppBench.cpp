@@ -35,11 +35,15 @@ std::filesystem::path BaseFolder()
     return folder;
 }
 
+// The main window over the generated base; at a percentage of scale as a
+// high-density desktop has it (the benchmarks taking one run at 100 and 200).
 struct Session {
-    explicit Session(std::vector<std::string> arguments = {"vorlin"})
+    explicit Session(std::vector<std::string> arguments = {"vorlin"}, int64_t percent = 100)
     {
         ::setenv("VORLIN_SKIN_DIR", VORLIN_SKINS, 1);
-        win::Initialize(std::make_unique<display::HeadlessDisplay>(gfx::Size{1280, 1024}));
+        auto screen = std::make_unique<display::HeadlessDisplay>(percent == 100 ? gfx::Size{1280, 1024} : gfx::Size{2560, 1600});
+        screen->SetScale(double(percent) / 100);
+        win::Initialize(std::move(screen));
         RegisterMainWindowClasses();
         RegisterEmbeddedDefinitions();
         application = std::make_unique<ui::TApplication>();
@@ -74,7 +78,7 @@ BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // repainted. One letter typed after "or" and taken back, in turn.
 void BM_KeystrokeToPresentedFrame(benchmark::State& state)
 {
-    Session s;
+    Session s({"vorlin"}, state.range(0));
     s.form->edtName->SetFocus();
     s.form->edtName->SetText("or");
     s.application->ProcessMessages();
@@ -97,13 +101,13 @@ void BM_KeystrokeToPresentedFrame(benchmark::State& state)
     }
     state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
 }
-BENCHMARK(BM_KeystrokeToPresentedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeystrokeToPresentedFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The whole skinned main window at the administration width painted again
 // and presented: frame, every control, lists with their rows.
 void BM_FullRepaintAdminWidth(benchmark::State& state)
 {
-    Session s({"vorlin", "/admin"});
+    Session s({"vorlin", "/admin"}, state.range(0));
     s.form->edtName->SetText("or");
     s.application->ProcessMessages();
     const win::HWND window = s.form->HandleValue();
@@ -113,14 +117,14 @@ void BM_FullRepaintAdminWidth(benchmark::State& state)
     }
     state.counters["width"] = s.form->ClientWidth();
 }
-BENCHMARK(BM_FullRepaintAdminWidth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullRepaintAdminWidth)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A live skin switch between the stored skin and a folder skin, without
 // the fading animation: loading, the broadcast to every control, the frame
 // and region rebuilt, the window repainted and presented.
 void BM_LiveSkinSwitch(benchmark::State& state)
 {
-    Session s;
+    Session s({"vorlin"}, state.range(0));
     auto* manager = dynamic_cast<skin::TsSkinManager*>(s.form->FindComponent("sSkinManager1"));
     manager->AnimEffects()->SkinChanging()->Active = false;
     const std::string stored = manager->SkinName();
@@ -136,7 +140,7 @@ void BM_LiveSkinSwitch(benchmark::State& state)
     if (!switched)
         state.SkipWithError("the skin did not switch");
 }
-BENCHMARK(BM_LiveSkinSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiveSkinSwitch)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The accessible tree of the main window at the administration width over
 // 100,000 receivers, taken as a client reading it would have it, and the

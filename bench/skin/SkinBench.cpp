@@ -278,4 +278,24 @@ BENCHMARK(BM_PaintMainWindowSections)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+
+namespace {
+
+// The same stored skin on a screen at 200 %: every picture resampled as it loads.
+void BM_LoadStoredSkinAtTwice(benchmark::State& state)
+{
+    auto screen = std::make_unique<display::HeadlessDisplay>(gfx::Size{2560, 1600});
+    screen->SetScale(2);
+    win::Initialize(std::move(screen));
+    {
+        ManagerSession s;
+        for (auto _ : state)
+            s.manager.SetSkinName("Bench (internal)");
+    }
+    win::Shutdown();
+}
+BENCHMARK(BM_LoadStoredSkinAtTwice)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
 BENCHMARK_MAIN();

@@ -38,10 +38,32 @@ struct Premultiplied {
     double R = 0, G = 0, B = 0, A = 0;
 };
 
+// A whole factor: each pixel copied k by k, which is what the coverage
+// gives there, without the arithmetic.
+Bitmap Replicate(const Bitmap& source, Rect part, int32_t kx, int32_t ky)
+{
+    Bitmap out(part.Width() * kx, part.Height() * ky);
+    const int bytes = out.BytesPerPixel(), from = source.BytesPerPixel();
+    for (int32_t y = 0; y < part.Height(); ++y) {
+        const uint8_t* in = source.Row(part.Top + y) + size_t(part.Left) * size_t(from);
+        uint8_t* row = out.Row(y * ky);
+        for (int32_t x = 0; x < part.Width(); ++x, in += from)
+            for (int32_t k = 0; k < kx; ++k, row += bytes)
+                row[0] = in[0], row[1] = in[1], row[2] = in[2];
+        for (int32_t k = 1; k < ky; ++k)
+            std::copy_n(out.Row(y * ky), size_t(out.Width()) * size_t(bytes), out.Row(y * ky + k));
+    }
+    return out;
+}
+
 } // namespace
 
 Bitmap Resample(const Bitmap& source, Rect part, Size size, std::optional<Color> key)
 {
+    part = part.Intersected(source.Bounds());
+    if (!part.IsEmpty() && size.Width % part.Width() == 0 && size.Height % part.Height() == 0 && size.Width > 0
+        && size.Height > 0)
+        return Replicate(source, part, size.Width / part.Width(), size.Height / part.Height());
     Bitmap out(std::max(size.Width, 0), std::max(size.Height, 0));
     if (part.IsEmpty() || size.Width <= 0 || size.Height <= 0)
         return out;

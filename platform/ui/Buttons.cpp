@@ -505,24 +505,30 @@ gfx::Bitmap ScaleGlyphStrip(const gfx::Bitmap& strip, int numGlyphs, double scal
     return out;
 }
 
+namespace {
+
+// A glyph button's own lengths: its glyph, margin (-1: centred) and spacing.
+void ScaleGlyphButton(TPicture& glyph, int numGlyphs, int32_t& margin, int32_t& spacing, double scale)
+{
+    if (!glyph.Empty())
+        glyph.SetBitmap(ScaleGlyphStrip(glyph.Bitmap(), numGlyphs, scale));
+    if (margin > 0)
+        margin = int32_t(std::lround(margin * scale));
+    spacing = int32_t(std::lround(spacing * scale));
+}
+
+} // namespace
+
 void TBitBtn::ChangeScale(double scale)
 {
     TButton::ChangeScale(scale);
-    if (!fGlyph->Empty())
-        fGlyph->SetBitmap(ScaleGlyphStrip(fGlyph->Bitmap(), fNumGlyphs, scale));
-    if (fMargin > 0)
-        fMargin = int32_t(std::lround(fMargin * scale));
-    fSpacing = int32_t(std::lround(fSpacing * scale));
+    ScaleGlyphButton(*fGlyph, fNumGlyphs, fMargin, fSpacing, scale);
 }
 
 void TSpeedButton::ChangeScale(double scale)
 {
     TGraphicControl::ChangeScale(scale);
-    if (!fGlyph->Empty())
-        fGlyph->SetBitmap(ScaleGlyphStrip(fGlyph->Bitmap(), fNumGlyphs, scale));
-    if (fMargin > 0)
-        fMargin = int32_t(std::lround(fMargin * scale));
-    fSpacing = int32_t(std::lround(fSpacing * scale));
+    ScaleGlyphButton(*fGlyph, fNumGlyphs, fMargin, fSpacing, scale);
 }
 
 } // namespace vorlin::ui

@@ -18,11 +18,13 @@ int32_t At(int32_t length, double scale)
     return int32_t(std::lround(length * scale));
 }
 
+// Both of one pixel format (resampled pictures and the master are 24 bits).
 void Put(Bitmap& into, const Bitmap& part, gfx::Point at)
 {
-    for (int32_t y = 0; y < part.Height(); ++y)
-        for (int32_t x = 0; x < part.Width(); ++x)
-            into.SetPixel(at.X + x, at.Y + y, part.GetPixel(x, y));
+    const int bytes = into.BytesPerPixel();
+    const int32_t width = std::min(part.Width(), into.Width() - at.X);
+    for (int32_t y = 0; y < part.Height() && at.Y + y < into.Height(); ++y)
+        std::copy_n(part.Row(y), size_t(width) * size_t(bytes), into.Row(at.Y + y) + size_t(at.X) * size_t(bytes));
 }
 
 // The mask's picture at scale (same states and bands), its margins set.

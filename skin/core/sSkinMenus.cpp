@@ -272,18 +272,18 @@ void TsSkinableMenus::MeasurePopupItem(TMenuItem& item, int32_t& width, int32_t&
     const gfx::FontDescription font = _MenuFont(item.Default());
     const int32_t w = GetTextSize(font, "W").Height;
     const int32_t textHeight = int32_t(std::lround(1.25 * w));
-    const int32_t frame = 2 * glyph.Width + 3 * fMargin + fSpacing;
+    const int32_t frame = 2 * glyph.Width + 3 * _Margin() + _Spacing();
     switch (ItemType(item)) {
     case TsMenuItemType::smDivider:
-        height = 2;
+        height = win::Scaled(2);
         width = frame;
         break;
     case TsMenuItemType::smCaption:
-        height = textHeight + 2 * fMargin;
+        height = textHeight + 2 * _Margin();
         width = frame + GetTextSize(font, "-" + item.Caption() + "-").Width;
         break;
     default: {
-        height = std::max(textHeight, glyph.Height) + 2 * fMargin;
+        height = std::max(textHeight, glyph.Height) + 2 * _Margin();
         int32_t text = GetTextSize(font, item.Caption()).Width;
         // The shortcut stands a tab stop beyond the caption.
         if (!item.ShortCut().empty())
@@ -376,7 +376,7 @@ void TsSkinableMenus::_BuildBackground(TMenuItem* first, gfx::Size size, win::HW
     const std::string& icoLine = fManager->MenuSupport()->IcoLineSkin;
     const int32_t ico = icoLine.empty() ? -1 : fManager->FindSection(icoLine);
     if (ico >= 0 && first) {
-        const Rect strip = Rect::FromSize(left, border, fMargin + GlyphSize(*first).Width + fSpacing, size.Height - 2 * border);
+        const Rect strip = Rect::FromSize(left, border, _Margin() + GlyphSize(*first).Width + _Spacing(), size.Height - 2 * border);
         PaintSectionOver(fBackground, strip, ico, icoLine, -1, fManager->FindTexture(ico, icoLine, "PATTERN"), fManager,
                          false, true);
     }
@@ -422,7 +422,7 @@ void TsSkinableMenus::_DrawDivider(Bitmap& bitmap, const Rect& r, int32_t extra)
         section = fManager->FindSection(name);
         mask = section >= 0 ? fManager->FindMask(section, name, property) : -1;
     }
-    const int32_t left = extra + fMargin + fSpacing, right = r.Width() - (extra + 2 * fMargin + fSpacing);
+    const int32_t left = extra + _Margin() + _Spacing(), right = r.Width() - (extra + 2 * _Margin() + _Spacing());
     if (right <= left)
         return;
     if (fManager->IsMaskIndexValid(mask)) {
@@ -478,7 +478,7 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem& item, gfx::DeviceContext& dc, con
             mark = fManager->FindMask(global, "GLOBALINFO", "BOXCHECKED");
         if (fManager->IsMaskIndexValid(mark)) {
             const gfx::Size size = fManager->StateImageSize(mark);
-            DrawSkinImage(b, {fMargin, (b.Height() - size.Height) / 2}, lit ? 1 : 0, fManager->Records().Masks[size_t(mark)], 1);
+            DrawSkinImage(b, {_Margin(), (b.Height() - size.Height) / 2}, lit ? 1 : 0, fManager->Records().Masks[size_t(mark)], 1);
         }
     }
     gfx::DeviceContext to(&b);
@@ -506,7 +506,7 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem& item, gfx::DeviceContext& dc, con
                  : fAlignment == ui::TAlignment::taRightJustify ? gfx::DT_RIGHT
                                                                  : gfx::DT_LEFT;
     }
-    Rect text{glyph.Width + 2 * fMargin + fSpacing, 0, b.Width(), b.Height()};
+    Rect text{glyph.Width + 2 * _Margin() + _Spacing(), 0, b.Width(), b.Height()};
     WriteTextEx(to, caption, true, text, flags, colours);
     if (!item.ShortCut().empty()) {
         Rect shortcut{0, 0, b.Width() - 8, b.Height()};
@@ -598,7 +598,7 @@ void TsSkinableMenus::DrawBarItem(TMenuItem& item, Bitmap& frame, const Rect& re
     dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
     if (!colours)
         dc.SetTextColor(gfx::clMenuText);
-    Rect text{rect.Left + fMargin, rect.Top, rect.Right - fMargin, rect.Bottom};
+    Rect text{rect.Left + _Margin(), rect.Top, rect.Right - _Margin(), rect.Bottom};
     WriteTextEx(dc, item.Caption(), item.Enabled(), text,
                 gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE | gfx::DT_EXPANDTABS, colours);
     if (!item.ShortCut().empty()) {

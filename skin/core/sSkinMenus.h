@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/ui/Menus.h"
+#include "platform/win/Window.h"
 #include "skin/core/sGraphUtils.h"
 
 namespace vorlin::skin {
@@ -91,6 +92,9 @@ public:
     Bitmap RenderPreview(bool extraLine);
 
 private:
+    // The settings are at 96 pixels per inch; drawn at the screen's scale.
+    int32_t _Margin() const { return win::Scaled(fMargin); }
+    int32_t _Spacing() const { return win::Scaled(fSpacing); }
     gfx::FontDescription _MenuFont(bool bold = false) const;
     int32_t _ExtraWidth(ui::TMenuItem& item);
     void _BuildBackground(ui::TMenuItem* first, gfx::Size size, win::HWND window);

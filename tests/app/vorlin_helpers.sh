@@ -47,8 +47,11 @@ dialog_in_skin() { # dialog-id main-band-colour
 # dialog frame of 3 pixels, a caption of 19), checked against the picture:
 # the caption band ends on the row above and the client's surface colour
 # (taken a little inside, above the first control) starts on that row.
+# A length of the window's definition at the scale the program runs at
+# (scale_pct, 100 unless a test sets it with VORLIN_SCALE).
+px() { echo $((($1 * ${scale_pct:-100} + 50) / 100)); }
 find_client() {
-  client_x=$(($1 + 3)) client_y=$(($2 + 22))
+  client_x=$(($1 + $(px 3))) client_y=$(($2 + $(px 22)))
   client_colour=$(convert "$work/shot.png" -crop "1x1+$((client_x + 7))+$((client_y + 3))" +repage -depth 8 txt:- |
     grep -o '#[0-9A-F]\{6\}' | head -n1 | tr -d '#')
   [ "$(count_colour $((client_x + 7)) "$client_y" 1 1 "$client_colour")" = 1 ] &&
@@ -65,7 +68,7 @@ run_window() { # arguments... -> sets app, window, X, Y, WIDTH, HEIGHT
 }
 
 close_window() {
-  xdotool mousemove $((X + WIDTH - 12)) $((Y + 12)) click 1
+  xdotool mousemove $((X + WIDTH - $(px 12))) $((Y + $(px 12))) click 1
   for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$app" 2>/dev/null; then fail "the close button did not end the program"; fi
   wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
@@ -103,15 +106,15 @@ wait_for_title() {
 # The system menu by a right click on the caption, its "Available skins"
 # item opened; the skins follow in its sub-menu, 22 pixels a row.
 open_skin_menu() {
-  xdotool mousemove $((X + 200)) $((Y + 10)) click 3
+  xdotool mousemove $((X + $(px 200))) $((Y + $(px 10))) click 3
   sleep 0.5
-  xdotool mousemove $((X + 240)) $((Y + 24))
+  xdotool mousemove $((X + $(px 240))) $((Y + $(px 24)))
   sleep 0.2
-  xdotool mousemove $((X + 400)) $((Y + 24))
+  xdotool mousemove $((X + $(px 400))) $((Y + $(px 24)))
   sleep 0.4
 }
 choose_skin_row() { # row of the open sub-menu
-  xdotool mousemove $((X + 400)) $((Y + 25 + 22 * $1))
+  xdotool mousemove $((X + $(px 400))) $((Y + $(px 25) + $(px 22) * $1))
   sleep 0.2
   xdotool click 1
   sleep 2 # the old look fades into the new one

@@ -62,6 +62,27 @@ TEST(GlyphLayoutTest, GlyphAndCaptionPlacement)
     }
 }
 
+// A strip of glyph cells at 2: each cell doubled on its own (no colour of
+// one cell bleeds into the next), the key colour still the bottom-left pixel.
+TEST(GlyphStripTest, CellsScaleApartAndKeepTheirKey)
+{
+    const gfx::Color key = gfx::MakeColor(0, 128, 128), red = gfx::MakeColor(200, 0, 0), blue = gfx::MakeColor(0, 0, 200);
+    gfx::Bitmap strip(8, 4);
+    strip.Fill(key);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 1; x < 4; ++x) {
+            strip.SetPixel(x, y, red);
+            strip.SetPixel(x + 4, y, blue);
+        }
+    const gfx::Bitmap big = ScaleGlyphStrip(strip, 2, 2.0);
+    ASSERT_EQ(big.Width(), 16);
+    ASSERT_EQ(big.Height(), 8);
+    EXPECT_EQ(big.GetPixel(0, 7), key);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            EXPECT_EQ(big.GetPixel(x, y), strip.GetPixel(x / 2, y / 2)) << x << "," << y;
+}
+
 TEST_F(ButtonsTest, BitmapButtonsDrawTheirGlyphCellByState)
 {
     std::string data = GlyphData(2, {gfx::MakeColor(200, 0, 0), gfx::MakeColor(0, 0, 200)});
