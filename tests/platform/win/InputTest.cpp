@@ -151,15 +151,6 @@ TEST_F(InputTest, ContextMenusAndTheWindowMenuAreAskedFor)
             keyMenu = l;
         return 0; // the menu itself stays shut
     };
-    auto key = [&](uint32_t vk, uint32_t modifiers) {
-        display::Event e;
-        e.Kind = display::EventKind::KeyDown;
-        e.Key = vk;
-        e.Modifiers = modifiers;
-        fScreen->Inject(e);
-        e.Kind = display::EventKind::KeyUp;
-        fScreen->Inject(e);
-    };
     const LPARAM clicked = LParamFromPoint({100 + 10 + 5, 100 + 20 + 6});
     struct Case {
         const char* Name;
@@ -169,10 +160,10 @@ TEST_F(InputTest, ContextMenusAndTheWindowMenuAreAskedFor)
     } cases[] = {
         {"right click", [&] { Down({115, 126}, display::MouseButton::Right); Up({115, 126}, display::MouseButton::Right); },
          clicked, -2},
-        {"Shift+F10", [&] { key(VK_F10, display::kModShift); }, kContextMenuByKey, -2},
-        {"Menu key", [&] { key(VK_APPS, 0); }, kContextMenuByKey, -2},
-        {"F10", [&] { key(VK_F10, 0); }, -2, 0},
-        {"Ctrl+F10", [&] { key(VK_F10, display::kModControl); }, -2, -2},
+        {"Shift+F10", [&] { Key(VK_F10, display::kModShift); }, kContextMenuByKey, -2},
+        {"Menu key", [&] { Key(VK_APPS); }, kContextMenuByKey, -2},
+        {"F10", [&] { Key(VK_F10); }, -2, 0},
+        {"Ctrl+F10", [&] { Key(VK_F10, display::kModControl); }, -2, -2},
     };
     for (const Case& c : cases) {
         asked.clear();
