@@ -5,6 +5,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <cmath>
+
 namespace vorlin::ui {
 
 namespace {
@@ -135,10 +137,13 @@ int ShowBox(const MessageBoxRequest& request)
 
 } // namespace
 
-void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
+void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at, int32_t size)
 {
     if (icon == MessageIcon::None)
         return;
+    // Drawn from shapes on a grid of 32, at any size.
+    const double k = size / 32.0;
+    auto px = [k](double units) { return int32_t(std::lround(units * k)); };
     const int32_t saved = dc.SaveState();
     dc.OffsetViewportOrigin(at.X, at.Y);
     dc.SetPen({gfx::PenStyle::Clear, 0, 1});
@@ -148,13 +153,14 @@ void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
     dc.SetBrushColor(fill);
     const char* glyph = "i";
     if (icon == MessageIcon::Warning) {
-        for (int32_t y = 2; y < 31; ++y) {
-            int32_t half = (y - 2) / 2 + 1;
-            dc.FillRect({16 - half, y, 16 + half, y + 1}, fill);
+        // A triangle row by row: half a unit wider every unit down.
+        for (int32_t y = px(2); y < px(31); ++y) {
+            const int32_t half = px(std::floor((y / k - 2) / 2) + 1);
+            dc.FillRect({px(16) - half, y, px(16) + half, y + 1}, fill);
         }
         glyph = "!";
     } else {
-        dc.RoundRect({1, 1, 32, 32}, 31, 31);
+        dc.RoundRect({px(1), px(1), px(32), px(32)}, px(31), px(31));
         if (icon == MessageIcon::Error)
             glyph = "X";
         else if (icon == MessageIcon::Question)
@@ -162,12 +168,12 @@ void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at)
     }
     gfx::FontDescription font;
     font.Family = "DejaVu Sans";
-    font.Height = -18;
+    font.Height = -px(18);
     font.Weight = gfx::FW_BOLD;
     dc.SetFont(font);
     dc.SetTextColor(icon == MessageIcon::Warning ? gfx::MakeColor(0, 0, 0) : gfx::MakeColor(255, 255, 255));
     dc.SetBackgroundMode(gfx::BackgroundMode::Transparent);
-    gfx::Rect r{0, icon == MessageIcon::Warning ? 6 : 0, 32, 32};
+    gfx::Rect r{0, icon == MessageIcon::Warning ? px(6) : 0, px(32), px(32)};
     dc.DrawText(glyph, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
     dc.RestoreState(saved);
 }

@@ -37,7 +37,7 @@ void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
 // The box's 32x32 icon, drawn in plain shapes at a point: a red disc with a
 // cross, a yellow triangle with "!", blue discs with "i" or "?".
-void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at);
+void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at, int32_t size = 32);
 // The caption of a box that has none of its own, named by its kind
 // ("Warning", "Error", "Information", "Confirm"; the program's title).
 std::string DefaultMessageCaption(MessageIcon icon);

@@ -50,13 +50,13 @@ class TMessageImage : public TGraphicControl {
 public:
     TMessageImage(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon)
     {
-        SetBounds(0, 0, 32, 32);
+        SetBounds(0, 0, win::Scaled(32), win::Scaled(32));
         SetAccessibleName(DefaultMessageCaption(icon)); // "Warning", "Question"...
     }
     ui::AccessibleRole Role() const override { return ui::AccessibleRole::Image; }
 
 protected:
-    void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}); }
+    void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}, Width()); }
 
 private:
     MessageIcon fIcon;
@@ -152,9 +152,10 @@ TsMessageForm* CreateMessageDialog(const std::string& caption, const std::string
         auto* image = new TMessageImage(form, icon);
         image->SetName("Image");
         image->SetParent(form);
-        image->SetBounds(marginX, marginY, 32, 32);
-        iconSpace = 32 + spacingX;
-        textHeight = std::max(textHeight, 32);
+        const int32_t side = win::Scaled(32); // the icon is drawn at the screen's scale
+        image->SetBounds(marginX, marginY, side, side);
+        iconSpace = side + spacingX;
+        textHeight = std::max(textHeight, side);
     }
     const int32_t rowWidth = int32_t(shown.size()) * buttonWidth + std::max<int32_t>(0, int32_t(shown.size()) - 1) * buttonSpacing;
     int32_t clientWidth = std::max(iconSpace + textRect.Width(), rowWidth) + 2 * marginX;

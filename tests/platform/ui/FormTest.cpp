@@ -413,6 +413,31 @@ TEST_F(FormTest, TheMessageBoxIsARealModalWindow)
     EXPECT_EQ(caption, "VESK Vorlin");
 }
 
+// The message icons are drawn from shapes at any size: at 64 each covers
+// twice the extent it covers at 32, not an enlarged picture of it.
+TEST(MessageIconTest, IconsAreDrawnAtTheirSize)
+{
+    for (MessageIcon icon : {MessageIcon::Error, MessageIcon::Question, MessageIcon::Warning, MessageIcon::Information}) {
+        gfx::Rect extent[2];
+        for (int i = 0; i < 2; ++i) {
+            const int32_t size = 32 << i;
+            gfx::Bitmap b(size, size);
+            b.Fill(gfx::MakeColor(255, 255, 255));
+            gfx::DeviceContext dc(&b);
+            DrawMessageIcon(dc, icon, {0, 0}, size);
+            gfx::Rect e{size, size, 0, 0};
+            for (int32_t y = 0; y < size; ++y)
+                for (int32_t x = 0; x < size; ++x)
+                    if (b.GetPixel(x, y) != gfx::MakeColor(255, 255, 255))
+                        e = {std::min(e.Left, x), std::min(e.Top, y), std::max(e.Right, x + 1), std::max(e.Bottom, y + 1)};
+            extent[i] = e;
+        }
+        EXPECT_NEAR(extent[1].Width(), 2 * extent[0].Width(), 2) << int(icon);
+        EXPECT_NEAR(extent[1].Height(), 2 * extent[0].Height(), 2) << int(icon);
+        EXPECT_GT(extent[0].Width(), 24) << int(icon);
+    }
+}
+
 TEST_F(FormTest, TheMessageBoxIsAsWideAsItsCaption)
 {
     SetMessageBoxHook({});
