@@ -3,6 +3,7 @@
 // light from above.
 #include "skin/shell/sShellImages.h"
 
+#include "platform/win/Window.h"
 #include "skin/shell/sPictureCanvas.h"
 
 
@@ -137,7 +138,7 @@ ui::TImageList* ShellImages(bool large)
     static ui::TImageList* big = nullptr;
     ui::TImageList*& list = large ? big : small;
     if (!list)
-        list = MakePictureList(large ? 32 : 16, shell::kIconKindCount,
+        list = MakePictureList(win::Scaled(large ? 32 : 16), shell::kIconKindCount,
                                [](Canvas& canvas, int kind) { Paint(canvas, IconKind(kind)); });
     return list;
 }

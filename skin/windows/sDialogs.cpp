@@ -3,6 +3,7 @@
 
 #include "platform/shell/DataFolders.h"
 #include "platform/ui/FormReader.h"
+#include "platform/win/Window.h"
 #include "skin/controls/sGroupBox.h"
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sUtils.h"
@@ -50,7 +51,7 @@ std::string MenuText(const std::string& text)
 TImageList* ToolGlyphs()
 {
     // A mid blue reads on dark and light skins alike.
-    static TImageList* list = MakePictureList(16, 4, [](TcvPictureCanvas& c, int k) {
+    static TImageList* list = MakePictureList(win::Scaled(16), 4, [](TcvPictureCanvas& c, int k) {
         const gfx::Color ink = gfx::MakeColor(60, 140, 225), folder = gfx::MakeColor(238, 186, 72);
         switch (k) {
         case 0:
