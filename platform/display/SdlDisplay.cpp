@@ -587,8 +587,8 @@ private:
     gfx::Point fLastMouse;
     double fScale = 1.0;
     uint32_t fTypingModifiers = 0; // of the last key down, for the text it types
-    Uint32 fKeyboardTakenAt = 0;
-    std::map<SDL_Window*, SDL_Window*> fKeyboardBeforePopup; // a shown menu: who had the keyboard   // a window's focus gained, until another key
+    Uint32 fKeyboardTakenAt = 0; // a window's focus gained, until another key
+    std::map<SDL_Window*, SDL_Window*> fKeyboardBeforePopup; // a shown menu: who had the keyboard
     bool fCaptured = false;
     static constexpr int kCapturePollMs = 10;
 };

@@ -4,8 +4,7 @@
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
-
-#include <cmath>
+#include "platform/win/Window.h"
 
 namespace vorlin::ui {
 
@@ -492,13 +491,12 @@ gfx::Bitmap ScaleGlyphStrip(const gfx::Bitmap& strip, int numGlyphs, double scal
     if (cellW <= 0 || h <= 0)
         return strip;
     const Color key = strip.GetPixel(0, h - 1);
-    const int32_t newW = std::max(1, int32_t(std::lround(cellW * scale))), newH = std::max(1, int32_t(std::lround(h * scale)));
+    const int32_t newW = std::max(1, win::ScaleLength(cellW, scale)), newH = std::max(1, win::ScaleLength(h, scale));
     gfx::Bitmap out(newW * count, newH);
+    gfx::DeviceContext to(&out);
     for (int cell = 0; cell < count; ++cell) {
-        const gfx::Bitmap part = gfx::Resample(strip, gfx::Rect::FromSize(cell * cellW, 0, cellW, h), {newW, newH}, key);
-        for (int32_t y = 0; y < newH; ++y)
-            for (int32_t x = 0; x < newW; ++x)
-                out.SetPixel(cell * newW + x, y, part.GetPixel(x, y));
+        gfx::Bitmap part = gfx::Resample(strip, gfx::Rect::FromSize(cell * cellW, 0, cellW, h), {newW, newH}, key);
+        to.BitBlt(gfx::Rect::FromSize(cell * newW, 0, newW, newH), gfx::DeviceContext(&part), {0, 0});
     }
     // The bottom-left pixel names the key colour: keep it one.
     out.SetPixel(0, newH - 1, key);
@@ -513,8 +511,8 @@ void ScaleGlyphButton(TPicture& glyph, int numGlyphs, int32_t& margin, int32_t& 
     if (!glyph.Empty())
         glyph.SetBitmap(ScaleGlyphStrip(glyph.Bitmap(), numGlyphs, scale));
     if (margin > 0)
-        margin = int32_t(std::lround(margin * scale));
-    spacing = int32_t(std::lround(spacing * scale));
+        margin = win::ScaleLength(margin, scale);
+    spacing = win::ScaleLength(spacing, scale);
 }
 
 } // namespace

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include <cmath>
-
 namespace vorlin::ui {
 
 uint32_t ShiftFromKeys(WPARAM keys)
@@ -125,7 +123,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
 
 void TControl::ChangeScale(double scale)
 {
-    auto at = [scale](int32_t length) { return int32_t(std::lround(length * scale)); };
+    auto at = [scale](int32_t length) { return win::ScaleLength(length, scale); };
     const int32_t left = at(fLeft), top = at(fTop);
     SetBounds(left, top, at(fLeft + fWidth) - left, at(fTop + fHeight) - top);
     if (!fParentFont) {

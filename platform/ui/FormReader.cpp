@@ -469,10 +469,11 @@ public:
         for (const Fixup& f : fFixups)
             _Resolve(f);
         // Still loading: anchors and alignment wait, so each control scales alone.
-        if (auto* root = dynamic_cast<TControl*>(&fRoot); root && root->ScaledOnReading() && win::GetScale() != 1.0)
-            for (TComponent* c : fLoaded)
-                if (auto* control = dynamic_cast<TControl*>(c))
-                    control->ChangeScale(win::GetScale());
+        if (auto* root = dynamic_cast<TControl*>(&fRoot); root && root->ScaledOnReading())
+            if (const double scale = win::GetScale(); scale != 1.0)
+                for (TComponent* c : fLoaded)
+                    if (auto* control = dynamic_cast<TControl*>(c))
+                        control->ChangeScale(scale);
         for (TComponent* c : fLoaded)
             c->SetState(csReading, false);
         for (TComponent* c : fLoaded)

@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-#include <cmath>
-
 namespace vorlin::ui {
 
 TApplication* Application = nullptr;
@@ -192,7 +190,7 @@ void TCustomForm::ChangeScale(double scale)
 {
     // The frame is the window system's, already at scale: the client
     // area scales, and the place on the screen.
-    auto at = [scale](int32_t length) { return int32_t(std::lround(length * scale)); };
+    auto at = [scale](int32_t length) { return win::ScaleLength(length, scale); };
     CreateParamsInfo p;
     CreateParams(p);
     const gfx::Rect frame = win::AdjustWindowRect({0, 0, 0, 0}, p.Style, p.ExStyle);

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include <cmath>
-
 namespace vorlin::ui {
 
 using gfx::Rect;
@@ -1040,7 +1038,7 @@ void TCustomListView::ChangeScale(double scale)
     int32_t left = 0, scaledLeft = 0;
     for (int i = 0; i < fColumns->Count(); ++i) {
         TListColumn& column = *(*fColumns)[i];
-        const int32_t right = int32_t(std::lround((left + column.Width()) * scale));
+        const int32_t right = win::ScaleLength(left + column.Width(), scale);
         left += column.Width();
         column.SetWidth(right - scaledLeft);
         scaledLeft = right;

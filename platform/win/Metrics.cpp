@@ -13,9 +13,14 @@ double GetScale()
     return m ? m->Screen().Scale() : 1.0;
 }
 
+int32_t ScaleLength(int32_t length, double scale)
+{
+    return int32_t(std::lround(length * scale));
+}
+
 int32_t Scaled(int32_t length)
 {
-    return int32_t(std::lround(length * GetScale()));
+    return ScaleLength(length, GetScale());
 }
 
 int32_t GetSystemMetrics(int32_t index)

@@ -202,7 +202,9 @@ bool ShowScrollBar(HWND hwnd, int32_t bar, bool show);
 int32_t GetSystemMetrics(int32_t index);
 // Device pixels per pixel at 96 per inch: the display's scale (1 without one).
 double GetScale();
-// A length given at 96 pixels per inch, at the display's scale.
+// A length at a scale, rounded to the nearest pixel (edges scaled this way
+// keep neighbours touching); Scaled takes the display's scale.
+int32_t ScaleLength(int32_t length, double scale);
 int32_t Scaled(int32_t length);
 Rect GetWorkArea();
 NONCLIENTMETRICS GetNonClientMetrics();

@@ -1,11 +1,12 @@
 #include "skin/core/sScaledSkin.h"
 
+#include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/Resample.h"
+#include "platform/win/Window.h"
 #include "skin/core/sGraphUtils.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -13,18 +14,10 @@ namespace vorlin::skin {
 
 namespace {
 
-int32_t At(int32_t length, double scale)
+void Put(Bitmap& into, Bitmap part, gfx::Point at)
 {
-    return int32_t(std::lround(length * scale));
-}
-
-// Both of one pixel format (resampled pictures and the master are 24 bits).
-void Put(Bitmap& into, const Bitmap& part, gfx::Point at)
-{
-    const int bytes = into.BytesPerPixel();
-    const int32_t width = std::min(part.Width(), into.Width() - at.X);
-    for (int32_t y = 0; y < part.Height() && at.Y + y < into.Height(); ++y)
-        std::copy_n(part.Row(y), size_t(width) * size_t(bytes), into.Row(at.Y + y) + size_t(at.X) * size_t(bytes));
+    const Rect place = Rect::FromSize(at.X, at.Y, part.Width(), part.Height());
+    gfx::DeviceContext(&into).BitBlt(place, gfx::DeviceContext(&part), {0, 0});
 }
 
 // The mask's picture at scale (same states and bands), its margins set.
@@ -35,11 +28,13 @@ std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scal
     const int32_t cellW = m.R.Width() / count, cellH = m.R.Height() / bands;
     if (source.Width() == 0 || cellW <= 0 || cellH <= 0)
         return std::nullopt;
-    const int32_t newW = std::max(1, At(cellW, scale)), newH = std::max(1, At(cellH, scale));
+    const int32_t newW = std::max(1, win::ScaleLength(cellW, scale)), newH = std::max(1, win::ScaleLength(cellH, scale));
     // A border's margins at scale, never more than the cell holds.
     const bool border = m.ImgType == TcvImgType::itisaBorder && m.WL + m.WT + m.WR + m.WB > 0;
-    const int32_t wl = std::min(At(m.WL, scale), newW), wr = std::min(At(m.WR, scale), newW - wl);
-    const int32_t wt = std::min(At(m.WT, scale), newH), wb = std::min(At(m.WB, scale), newH - wt);
+    const int32_t wl = std::min(win::ScaleLength(m.WL, scale), newW);
+    const int32_t wr = std::min(win::ScaleLength(m.WR, scale), newW - wl);
+    const int32_t wt = std::min(win::ScaleLength(m.WT, scale), newH);
+    const int32_t wb = std::min(win::ScaleLength(m.WB, scale), newH - wt);
     const std::array<int32_t, 4> xs{0, m.WL, cellW - m.WR, cellW}, ys{0, m.WT, cellH - m.WB, cellH};
     const std::array<int32_t, 4> nxs{0, wl, newW - wr, newW}, nys{0, wt, newH - wb, newH};
     Bitmap out(newW * count, newH * bands);
@@ -62,7 +57,7 @@ std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scal
                 }
         }
     m.WL = int16_t(wl), m.WT = int16_t(wt), m.WR = int16_t(wr), m.WB = int16_t(wb);
-    m.BorderWidth = int16_t(At(m.BorderWidth, scale));
+    m.BorderWidth = int16_t(win::ScaleLength(m.BorderWidth, scale));
     return out;
 }
 
@@ -76,7 +71,7 @@ void ScaleSkinRecords(TsSkinRecords& records, double scale)
     // bitmap go into a new master, on shelves (regions scaled in place
     // could overlap by a rounded pixel).
     std::vector<std::pair<size_t, Bitmap>> cut;
-    int32_t width = At(records.MasterBitmap.Width(), scale);
+    int32_t width = win::ScaleLength(records.MasterBitmap.Width(), scale);
     for (size_t i = 0; i < records.Masks.size(); ++i) {
         TsMaskData& m = records.Masks[i];
         std::optional<Bitmap> picture = ScaleMask(m, records.MasterBitmap, scale);
@@ -111,9 +106,9 @@ void ScaleSkinRecords(TsSkinRecords& records, double scale)
         }
         records.MasterBitmap = PrepareMaster(master);
     }
-    records.Data.Shadow1Offset = At(records.Data.Shadow1Offset, scale);
+    records.Data.Shadow1Offset = win::ScaleLength(records.Data.Shadow1Offset, scale);
     if (records.Data.Shadow1Blur > 0)
-        records.Data.Shadow1Blur = At(records.Data.Shadow1Blur, scale);
+        records.Data.Shadow1Blur = win::ScaleLength(records.Data.Shadow1Blur, scale);
 }
 
 } // namespace vorlin::skin
