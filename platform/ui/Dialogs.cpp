@@ -60,16 +60,6 @@ MessageIcon IconOf(uint32_t flags)
     }
 }
 
-class TMessageIcon : public TGraphicControl {
-public:
-    TMessageIcon(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon) { SetBounds(0, 0, 32, 32); }
-
-protected:
-    void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}); }
-
-private:
-    MessageIcon fIcon;
-};
 
 int ShowBox(const MessageBoxRequest& request)
 {
@@ -86,8 +76,9 @@ int ShowBox(const MessageBoxRequest& request)
     if (request.Icon != MessageIcon::None) {
         auto* icon = new TMessageIcon(&box, request.Icon);
         icon->SetParent(&box);
-        icon->SetBounds(margin, margin, 32, 32);
-        left += 32 + margin;
+        icon->SetLeft(margin);
+        icon->SetTop(margin);
+        left += icon->Width() + margin;
     }
     auto* text = new TLabel(&box);
     text->SetParent(&box);
@@ -136,6 +127,17 @@ int ShowBox(const MessageBoxRequest& request)
 }
 
 } // namespace
+
+TMessageIcon::TMessageIcon(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon)
+{
+    SetBounds(0, 0, win::Scaled(32), win::Scaled(32));
+    SetAccessibleName(DefaultMessageCaption(icon));
+}
+
+void TMessageIcon::Paint()
+{
+    DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}, Width());
+}
 
 void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at, int32_t size)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/gfx/DeviceContext.h"
+#include "platform/ui/Controls.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,12 +36,27 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t fla
 using MessageBoxPresenter = std::function<std::optional<int>(const MessageBoxRequest&)>;
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
-// The box's 32x32 icon, drawn in plain shapes at a point: a red disc with a
-// cross, a yellow triangle with "!", blue discs with "i" or "?".
-void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at, int32_t size = 32);
+// The box's icon, drawn in plain shapes at a point in a square of the
+// size: a red disc with a cross, a yellow triangle with "!", blue discs
+// with "i" or "?".
+void DrawMessageIcon(gfx::DeviceContext& dc, MessageIcon icon, gfx::Point at, int32_t size);
 // The caption of a box that has none of its own, named by its kind
 // ("Warning", "Error", "Information", "Confirm"; the program's title).
 std::string DefaultMessageCaption(MessageIcon icon);
+
+// A box's icon as a control: 32 pixels at the screen's scale, an image
+// named by its kind ("Warning", "Question"...) for assistive technology.
+class TMessageIcon : public TGraphicControl {
+public:
+    TMessageIcon(TComponent* owner, MessageIcon icon);
+    AccessibleRole Role() const override { return AccessibleRole::Image; }
+
+protected:
+    void Paint() override;
+
+private:
+    MessageIcon fIcon;
+};
 // The standard caption of a button ("&Yes" for IDYES).
 const char* MessageButtonCaption(int id);
 

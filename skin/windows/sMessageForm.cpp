@@ -45,23 +45,6 @@ MessageIcon IconFor(TMsgDlgType type)
     return MessageIcon::None;
 }
 
-// The icon, a graphic control over the form's skinned background.
-class TMessageImage : public TGraphicControl {
-public:
-    TMessageImage(TComponent* owner, MessageIcon icon) : TGraphicControl(owner), fIcon(icon)
-    {
-        SetBounds(0, 0, win::Scaled(32), win::Scaled(32));
-        SetAccessibleName(DefaultMessageCaption(icon)); // "Warning", "Question"...
-    }
-    ui::AccessibleRole Role() const override { return ui::AccessibleRole::Image; }
-
-protected:
-    void Paint() override { DrawMessageIcon(*Canvas().Handle(), fIcon, {0, 0}, Width()); }
-
-private:
-    MessageIcon fIcon;
-};
-
 // Caption widths are measured once and kept for the rest of the run.
 int32_t CaptionWidth(const ButtonKind& kind, const gfx::FontDescription& font)
 {
@@ -149,7 +132,7 @@ TsMessageForm* CreateMessageDialog(const std::string& caption, const std::string
     const MessageIcon icon = IconFor(type);
     int32_t iconSpace = 0, textHeight = textRect.Height();
     if (icon != MessageIcon::None) {
-        auto* image = new TMessageImage(form, icon);
+        auto* image = new TMessageIcon(form, icon);
         image->SetName("Image");
         image->SetParent(form);
         const int32_t side = win::Scaled(32); // the icon is drawn at the screen's scale
