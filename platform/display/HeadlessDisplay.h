@@ -22,6 +22,17 @@ public:
     void SetScale(double scale) { fScale = scale; }
     double Scale() const override { return fScale; }
     void Inject(const Event& event) { fEvents.push_back(event); }
+    // A key pressed and let go.
+    void PressKey(uint32_t vk, uint32_t modifiers = 0)
+    {
+        Event e;
+        e.Kind = EventKind::KeyDown;
+        e.Key = vk;
+        e.Modifiers = modifiers;
+        Inject(e);
+        e.Kind = EventKind::KeyUp;
+        Inject(e);
+    }
     // Called when a loop waits and no input is left; it may inject more
     // (or answer a modal box) and returns whether it did anything.
     void SetIdleHandler(std::function<bool()> handler) { fIdle = std::move(handler); }

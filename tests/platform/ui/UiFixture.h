@@ -103,13 +103,7 @@ protected:
 
     void Key(uint32_t vk, uint32_t modifiers = 0)
     {
-        display::Event e;
-        e.Kind = display::EventKind::KeyDown;
-        e.Key = vk;
-        e.Modifiers = modifiers;
-        Screen->Inject(e);
-        e.Kind = display::EventKind::KeyUp;
-        Screen->Inject(e);
+        Screen->PressKey(vk, modifiers);
         App->ProcessMessages();
     }
 

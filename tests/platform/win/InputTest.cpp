@@ -160,10 +160,10 @@ TEST_F(InputTest, ContextMenusAndTheWindowMenuAreAskedFor)
     } cases[] = {
         {"right click", [&] { Down({115, 126}, display::MouseButton::Right); Up({115, 126}, display::MouseButton::Right); },
          clicked, -2},
-        {"Shift+F10", [&] { Key(VK_F10, display::kModShift); }, kContextMenuByKey, -2},
-        {"Menu key", [&] { Key(VK_APPS); }, kContextMenuByKey, -2},
-        {"F10", [&] { Key(VK_F10); }, -2, 0},
-        {"Ctrl+F10", [&] { Key(VK_F10, display::kModControl); }, -2, -2},
+        {"Shift+F10", [&] { fScreen->PressKey(VK_F10, display::kModShift); }, kContextMenuByKey, -2},
+        {"Menu key", [&] { fScreen->PressKey(VK_APPS); }, kContextMenuByKey, -2},
+        {"F10", [&] { fScreen->PressKey(VK_F10); }, -2, 0},
+        {"Ctrl+F10", [&] { fScreen->PressKey(VK_F10, display::kModControl); }, -2, -2},
     };
     for (const Case& c : cases) {
         asked.clear();

@@ -88,17 +88,6 @@ protected:
         Down(p);
         Up(p);
     }
-    // A key pressed and let go, as the display reports it.
-    void Key(uint32_t vk, uint32_t modifiers = 0)
-    {
-        display::Event e;
-        e.Kind = display::EventKind::KeyDown;
-        e.Key = vk;
-        e.Modifiers = modifiers;
-        fScreen->Inject(e);
-        e.Kind = display::EventKind::KeyUp;
-        fScreen->Inject(e);
-    }
 
     // Paints a window's client area in one colour on WM_PAINT.
     void PaintSolid(HWND hwnd, gfx::Color c) { Colours[hwnd.Value] = c; }
