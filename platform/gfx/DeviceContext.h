@@ -156,6 +156,9 @@ public:
 
     Color GetPixel(Point p) const; // kNoColor outside the visible area
     void SetPixel(Point p, Color c);
+    // Anti-aliased shapes: each pixel takes the colour by the share of it
+    // that any of the polygons covers (16 samples). Logical coordinates.
+    void FillPolygons(const std::vector<PolygonF>& polygons, Color c);
 
     // Block transfers between contexts (the source may be this context).
     void BitBlt(const Rect& destination, const DeviceContext& source, Point sourceOrigin, uint32_t rop = SRCCOPY);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace vorlin::gfx {
 
@@ -11,6 +12,13 @@ struct Point {
     int32_t Y = 0;
     friend bool operator==(const Point&, const Point&) = default;
 };
+
+// A point between pixels, for shapes drawn anti-aliased.
+struct PointF {
+    float X = 0;
+    float Y = 0;
+};
+using PolygonF = std::vector<PointF>;
 
 struct Size {
     int32_t Width = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/ComboBox.h"
 
+#include "platform/gfx/Glyphs.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -26,9 +27,9 @@ void DrawDownArrow(gfx::DeviceContext& dc, const Rect& r, bool pressed)
         dc.FrameRect(r, gfx::clBtnShadow);
     else
         DrawEdge3D(dc, r, true);
-    int32_t cx = r.Left + r.Width() / 2 + (pressed ? 1 : 0), cy = r.Top + r.Height() / 2 + (pressed ? 1 : 0);
-    for (int32_t i = 0; i < 4; ++i)
-        dc.FillRect({cx - 3 + i, cy - 2 + i, cx + 4 - i, cy - 1 + i}, gfx::clBtnText);
+    const int32_t cx = r.Left + r.Width() / 2 + (pressed ? 1 : 0), cy = r.Top + r.Height() / 2 + (pressed ? 1 : 0);
+    const int32_t w = win::Scaled(7), h = win::Scaled(4);
+    gfx::DrawGlyph(dc, gfx::GlyphShape::ArrowDown, Rect::FromSize(cx - w / 2, cy - h / 2, w, h), gfx::clBtnText);
 }
 
 } // namespace

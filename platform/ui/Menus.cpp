@@ -1,5 +1,6 @@
 #include "platform/ui/Menus.h"
 
+#include "platform/gfx/Glyphs.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/Forms.h"
 
@@ -607,16 +608,12 @@ private:
             }
             if (item->Checked()) {
                 int32_t cx = gutter.Left + kGutter / 2, cy = gutter.Top + gutter.Height() / 2;
-                if (item->RadioItem()) {
-                    dc.SetPen({gfx::PenStyle::Clear, 0, 1});
-                    dc.SetBrushColor(text);
-                    dc.RoundRect({cx - 3, cy - 3, cx + 4, cy + 4}, 7, 7);
-                } else {
-                    for (int32_t k = 0; k < 7; ++k) {
-                        int32_t y = k < 3 ? cy - 1 + k : cy + 1 - (k - 2);
-                        dc.FillRect({cx - 3 + k, y, cx - 2 + k, y + 3}, text);
-                    }
-                }
+                const int32_t s = win::Scaled(7);
+                const Rect mark = Rect::FromSize(cx - s / 2, cy - s / 2, s, s);
+                if (item->RadioItem())
+                    gfx::DrawGlyph(dc, gfx::GlyphShape::Dot, mark, text);
+                else
+                    gfx::DrawGlyph(dc, gfx::GlyphShape::Tick, mark.Inflated(0, -win::Scaled(1)), text);
             }
             c.SetBrushStyle(BrushStyle::Clear);
             c.Font().SetColor(text);
@@ -630,9 +627,9 @@ private:
             }
             c.Font().SetStyle(0);
             if (item->Count() > 0) {
-                int32_t ax = r.Right - 10, ay = r.Top + r.Height() / 2;
-                for (int32_t k = 0; k < 4; ++k)
-                    dc.FillRect({ax + k, ay - 3 + k, ax + k + 1, ay + 4 - k}, text);
+                const int32_t ax = r.Right - win::Scaled(10), ay = r.Top + r.Height() / 2;
+                const Rect arrow{ax, ay - win::Scaled(7) / 2, ax + win::Scaled(4), ay - win::Scaled(7) / 2 + win::Scaled(7)};
+                gfx::DrawGlyph(dc, gfx::GlyphShape::ArrowRight, arrow, text);
             }
         }
     }

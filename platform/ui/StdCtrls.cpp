@@ -1,5 +1,6 @@
 #include "platform/ui/StdCtrls.h"
 
+#include "platform/gfx/Glyphs.h"
 #include "platform/gfx/Utf8.h"
 #include "platform/ui/Forms.h"
 
@@ -477,7 +478,7 @@ void TCheckBox::Paint()
     gfx::DeviceContext* dc = c.Handle();
     Rect r = ClientRect();
     dc->FillRect(r, GetColor());
-    int32_t box = 13;
+    const int32_t box = win::Scaled(13);
     Rect b = Rect::FromSize(0, (r.Height() - box) / 2, box, box);
     DrawEdge3D(*dc, b, false);
     Rect inside = b.Inflated(-2, -2);
@@ -485,14 +486,9 @@ void TCheckBox::Paint()
     dc->FillRect(inside, grayed || !Enabled() ? gfx::clBtnFace : gfx::clWindow);
     if (fState != TCheckBoxState::cbUnchecked) {
         Color mark = grayed || !Enabled() ? gfx::clBtnShadow : gfx::clWindowText;
-        // A tick of three short diagonal strokes.
-        for (int32_t i = 0; i < 7; ++i) {
-            int32_t x = inside.Left + 1 + i;
-            int32_t y = i < 3 ? inside.Top + 3 + i : inside.Top + 5 - (i - 2);
-            dc->FillRect({x, y, x + 1, y + 3}, mark);
-        }
+        gfx::DrawGlyph(*dc, gfx::GlyphShape::Tick, inside.Inflated(-win::Scaled(1), -win::Scaled(2)), mark);
     }
-    Rect text{box + 4, 0, r.Right, r.Bottom};
+    Rect text{box + win::Scaled(4), 0, r.Right, r.Bottom};
     c.SetBrushStyle(BrushStyle::Clear);
     c.Font().SetColor(Enabled() ? Font()->FontColor() : gfx::clGrayText);
     Rect measured = text;

@@ -20,10 +20,35 @@ void Put(Bitmap& into, Bitmap part, gfx::Point at)
     gfx::DeviceContext(&into).BitBlt(place, gfx::DeviceContext(&part), {0, 0});
 }
 
-// The mask's picture at scale (same states and bands), its margins set.
-std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scale)
+bool Doubles(const Bitmap& denser, const Bitmap& picture)
 {
-    const Bitmap& source = m.OwnImage ? *m.OwnImage : master;
+    return !picture.IsEmpty() && denser.Width() == 2 * picture.Width() && denser.Height() == 2 * picture.Height();
+}
+
+// Where a mask's picture is read from, and at what density.
+struct Source {
+    const Bitmap& Picture;
+    int32_t Density;
+};
+
+Source SourceOf(const TsMaskData& m, const TsSkinRecords& records, double scale)
+{
+    const bool denser = WantsDenserPictures(scale);
+    if (m.OwnImage) {
+        if (denser && m.OwnImage2x && Doubles(*m.OwnImage2x, *m.OwnImage))
+            return {*m.OwnImage2x, 2};
+        return {*m.OwnImage, 1};
+    }
+    if (denser && Doubles(records.MasterBitmap2x, records.MasterBitmap))
+        return {records.MasterBitmap2x, 2};
+    return {records.MasterBitmap, 1};
+}
+
+// The mask's picture at scale (same states and bands), its margins set.
+std::optional<Bitmap> ScaleMask(TsMaskData& m, const Source& from96, double scale)
+{
+    const Bitmap& source = from96.Picture;
+    const int32_t d = from96.Density;
     const int32_t count = std::max<int32_t>(m.ImageCount, 1), bands = m.MaskType + 1;
     const int32_t cellW = m.R.Width() / count, cellH = m.R.Height() / bands;
     if (source.Width() == 0 || cellW <= 0 || cellH <= 0)
@@ -35,16 +60,20 @@ std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scal
     const int32_t wr = std::min(win::ScaleLength(m.WR, scale), newW - wl);
     const int32_t wt = std::min(win::ScaleLength(m.WT, scale), newH);
     const int32_t wb = std::min(win::ScaleLength(m.WB, scale), newH - wt);
-    const std::array<int32_t, 4> xs{0, m.WL, cellW - m.WR, cellW}, ys{0, m.WT, cellH - m.WB, cellH};
+    // The parts in the source's pixels.
+    const std::array<int32_t, 4> xs{0, m.WL * d, (cellW - m.WR) * d, cellW * d};
+    const std::array<int32_t, 4> ys{0, m.WT * d, (cellH - m.WB) * d, cellH * d};
     const std::array<int32_t, 4> nxs{0, wl, newW - wr, newW}, nys{0, wt, newH - wb, newH};
     Bitmap out(newW * count, newH * bands);
     // Pictures without a mask band show the key colour's pixels as holes.
     const std::optional<gfx::Color> key = m.MaskType == 0 ? std::optional<gfx::Color>(kKeyColor) : std::nullopt;
     for (int32_t band = 0; band < bands; ++band)
         for (int32_t cell = 0; cell < count; ++cell) {
-            const gfx::Point from{m.R.Left + cell * cellW, m.R.Top + band * cellH}, to{cell * newW, band * newH};
+            const gfx::Point from{(m.R.Left + cell * cellW) * d, (m.R.Top + band * cellH) * d};
+            const gfx::Point to{cell * newW, band * newH};
             if (!border) {
-                Put(out, gfx::Resample(source, Rect::FromSize(from.X, from.Y, cellW, cellH), {newW, newH}, key), to);
+                const Rect whole = Rect::FromSize(from.X, from.Y, cellW * d, cellH * d);
+                Put(out, gfx::Resample(source, whole, {newW, newH}, key), to);
                 continue;
             }
             for (size_t j = 0; j < 3; ++j)
@@ -63,6 +92,17 @@ std::optional<Bitmap> ScaleMask(TsMaskData& m, const Bitmap& master, double scal
 
 } // namespace
 
+bool WantsDenserPictures(double scale) { return scale >= 1.5; }
+
+std::string DenserFileName(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    const size_t slash = name.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return name + "@2x";
+    return name.substr(0, dot) + "@2x" + name.substr(dot);
+}
+
 void ScaleSkinRecords(TsSkinRecords& records, double scale)
 {
     if (scale == 1.0)
@@ -74,7 +114,8 @@ void ScaleSkinRecords(TsSkinRecords& records, double scale)
     int32_t width = win::ScaleLength(records.MasterBitmap.Width(), scale);
     for (size_t i = 0; i < records.Masks.size(); ++i) {
         TsMaskData& m = records.Masks[i];
-        std::optional<Bitmap> picture = ScaleMask(m, records.MasterBitmap, scale);
+        std::optional<Bitmap> picture = ScaleMask(m, SourceOf(m, records, scale), scale);
+        m.OwnImage2x.reset(); // taken or not, no longer needed
         if (!picture)
             continue;
         if (m.OwnImage) {
@@ -106,6 +147,7 @@ void ScaleSkinRecords(TsSkinRecords& records, double scale)
         }
         records.MasterBitmap = PrepareMaster(master);
     }
+    records.MasterBitmap2x = Bitmap();
     records.Data.Shadow1Offset = win::ScaleLength(records.Data.Shadow1Offset, scale);
     if (records.Data.Shadow1Blur > 0)
         records.Data.Shadow1Blur = win::ScaleLength(records.Data.Shadow1Blur, scale);

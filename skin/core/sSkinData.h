@@ -59,6 +59,7 @@ struct TsGeneralData {
 
 struct TsMaskData {
     std::shared_ptr<Bitmap> OwnImage; // none: the mask lies in the master bitmap
+    std::shared_ptr<Bitmap> OwnImage2x; // the own image drawn at twice the density, when the skin has one
     std::string SectionName;
     std::string PropertyName;
     Rect R;
@@ -96,6 +97,9 @@ struct TsSkinRecords {
     std::vector<TsPatternData> Patterns;
     TsSkinData Data;
     Bitmap MasterBitmap; // 24 bits, transparent colour 0xFF00FF; empty when none
+    // The master drawn at twice the density (each mask's rectangle doubled),
+    // read only for screens that take it; empty when none.
+    Bitmap MasterBitmap2x;
 };
 
 // Where the picture of a state lies: ImageCount cells side by side in R

@@ -3,6 +3,8 @@
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
+#include "platform/win/Window.h"
+#include "skin/core/sScaledSkin.h"
 
 #include <algorithm>
 #include <fstream>
@@ -63,6 +65,19 @@ TsMaskData NewMask(const std::string& section, const std::string& property, cons
     return m;
 }
 
+// The own image of a mask and, on screens that take them, its denser sibling.
+void SetOwnImage(TsMaskData& m, std::shared_ptr<Bitmap> image, const std::string& folder, const std::string& file)
+{
+    m.OwnImage = std::move(image);
+    m.R = {0, 0, m.OwnImage->Width(), m.OwnImage->Height()};
+    if (!WantsDenserPictures(win::GetScale()))
+        return;
+    if (std::shared_ptr<Bitmap> denser = LoadBmp(folder, DenserFileName(file))) {
+        denser->SetFormat(m.OwnImage->Format());
+        m.OwnImage2x = std::move(denser);
+    }
+}
+
 // "!file!count!masktype!imgtype[!WL!WT!WR!WB]"
 bool OwnImageForm(TsMaskData& m, const std::string& value, const std::string& folder)
 {
@@ -82,8 +97,7 @@ bool OwnImageForm(TsMaskData& m, const std::string& value, const std::string& fo
         return false;
     if (imgType != int32_t(TcvImgType::itisaTexture))
         image->SetFormat(gfx::PixelFormat::Bpp24);
-    m.OwnImage = std::move(image);
-    m.R = {0, 0, m.OwnImage->Width(), m.OwnImage->Height()};
+    SetOwnImage(m, std::move(image), folder, file);
     m.ImageCount = int16_t(count);
     m.MaskType = MaskTypeFrom(maskType);
     m.ImgType = TcvImgType(std::clamp(imgType, 0, 2));
@@ -144,8 +158,7 @@ bool BmpNameForm(TsMaskData& m, const std::string& value, const std::string& fol
     if (!image || image->Width() < 1)
         return false;
     image->SetFormat(gfx::PixelFormat::Bpp24);
-    m.OwnImage = std::move(image);
-    m.R = {0, 0, m.OwnImage->Width(), m.OwnImage->Height()};
+    SetOwnImage(m, std::move(image), folder, UpperCase(value));
     m.ImageCount = 3;
     m.MaskType = 1;
     m.ImgType = TcvImgType::itisaBorder;
@@ -354,8 +367,13 @@ void LoadFolderMasks(TsSkinRecords& records, const IniSections& options, const s
     records.Masks.clear();
     records.MasterBitmap = Bitmap();
     const std::string master = IniReadText(options, "GLOBALINFO", "MASTERBITMAP", "");
-    if (std::shared_ptr<Bitmap> image = LoadBmp(folder, master))
+    records.MasterBitmap2x = Bitmap();
+    if (std::shared_ptr<Bitmap> image = LoadBmp(folder, master)) {
         records.MasterBitmap = PrepareMaster(*image);
+        if (WantsDenserPictures(win::GetScale()))
+            if (std::shared_ptr<Bitmap> denser = LoadBmp(folder, DenserFileName(master)))
+                records.MasterBitmap2x = PrepareMaster(*denser);
+    }
     for (const IniSection& section : options)
         for (const std::string& line : section.Lines) {
             const std::string key = Key(line);

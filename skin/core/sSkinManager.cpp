@@ -401,12 +401,14 @@ void TsSkinManager::_ApplyTransforms(TsSkinRecords& records) const
         steps.push_back([a = (-fSaturation) % 101](Color c) { return ChangeSaturation(gfx::ColorToRGB(c), a); });
     for (const auto& f : steps) {
         TransformPixels(records.MasterBitmap, f);
+        TransformPixels(records.MasterBitmap2x, f);
         for (TsMaskData& m : records.Masks)
-            if (m.OwnImage) {
-                // Own images may be shared with the stored skin: change a copy.
-                m.OwnImage = std::make_shared<Bitmap>(*m.OwnImage);
-                TransformPixels(*m.OwnImage, f);
-            }
+            for (std::shared_ptr<Bitmap>* own : {&m.OwnImage, &m.OwnImage2x})
+                if (*own) {
+                    // Own images may be shared with the stored skin: change a copy.
+                    *own = std::make_shared<Bitmap>(**own);
+                    TransformPixels(**own, f);
+                }
         for (TsGeneralData& g : records.Sections) {
             g.Color = f(g.Color);
             g.HotColor = f(g.HotColor);

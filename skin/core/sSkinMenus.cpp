@@ -3,6 +3,7 @@
 // items drawn over it.
 #include "skin/core/sSkinMenus.h"
 
+#include "platform/gfx/Glyphs.h"
 #include "platform/ui/Forms.h"
 #include "skin/core/sSkinDraw.h"
 #include "skin/core/sSkinManager.h"
@@ -515,9 +516,8 @@ void TsSkinableMenus::DrawPopupItem(TMenuItem& item, gfx::DeviceContext& dc, con
     if (item.Count() > 0) {
         // The sub-menu arrow, in the caption's colour.
         const Color arrow = colours ? Color(colours->Main) : (lit ? gfx::clHighlightText : gfx::clMenuText);
-        const int32_t cx = b.Width() - 10, cy = b.Height() / 2;
-        for (int32_t k = 0; k < 4; ++k)
-            to.FillRect({cx + k, cy - 3 + k, cx + k + 1, cy + 4 - k}, arrow);
+        const int32_t cx = b.Width() - win::Scaled(10), cy = b.Height() / 2, h = win::Scaled(7);
+        gfx::DrawGlyph(to, gfx::GlyphShape::ArrowRight, Rect::FromSize(cx, cy - h / 2, win::Scaled(4), h), arrow);
     }
     if (OnDrawItem)
         OnDrawItem(&item, to, {0, 0, b.Width(), b.Height()}, selected, type);

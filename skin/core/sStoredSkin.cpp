@@ -2,6 +2,8 @@
 
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
+#include "platform/win/Window.h"
+#include "skin/core/sScaledSkin.h"
 #include "skin/core/sStrUtils.h"
 
 #include <algorithm>
@@ -66,6 +68,7 @@ const ClassInfo& TsSkinImage::StaticClass()
     static const ClassInfo info = ClassBuilder<T>("TsSkinImage", &ui::TPersistent::StaticClass())
                                       .String("SectionName", &T::GetSectionName, &T::SetSectionName)
                                       .Object("Image", &T::Image)
+                                      .Object("Image2x", &T::Image2x)
                                       .String("Name", &T::GetName, &T::SetName)
                                       .String("PropertyName", &T::GetPropertyName, &T::SetPropertyName)
                                       .Int("Left", &T::GetLeft, &T::SetLeft, 0)
@@ -83,6 +86,27 @@ const ClassInfo& TsSkinImage::StaticClass()
                                       .Int("WB", &T::GetWB, &T::SetWB, 0)
                                       .Build();
     return info;
+}
+
+const ClassInfo& TDenserPicture::StaticClass()
+{
+    static const ClassInfo info = ClassBuilder<TDenserPicture>("TDenserPicture", &ui::TPersistent::StaticClass())
+                                      .Bytes("Data", &TDenserPicture::SetData)
+                                      .Build();
+    return info;
+}
+
+Bitmap TDenserPicture::Decode() const
+{
+    if (fBytes.empty())
+        return Bitmap();
+    try {
+        Bitmap b = gfx::DecodeBmp(fBytes);
+        b.SetFormat(gfx::PixelFormat::Bpp24);
+        return b;
+    } catch (const gfx::GfxError&) {
+        return Bitmap(); // the pictures at 96 dpi serve, resampled
+    }
 }
 
 const ClassInfo& TJpegPicture::StaticClass()
@@ -131,7 +155,8 @@ const ClassInfo& TsSkinPatterns::StaticClass()
 
 TsStoredSkin::TsStoredSkin()
     : fGeneralData(std::make_unique<TsSkinGenerals>()), fImages(std::make_unique<TsSkinImages>()),
-      fPatterns(std::make_unique<TsSkinPatterns>()), fMasterBitmap(std::make_unique<ui::TPicture>())
+      fPatterns(std::make_unique<TsSkinPatterns>()), fMasterBitmap(std::make_unique<ui::TPicture>()),
+      fMasterBitmap2x(std::make_unique<TDenserPicture>())
 {
 }
 
@@ -144,6 +169,7 @@ const ClassInfo& TsStoredSkin::StaticClass()
                                       .Object("Images", &T::Images)
                                       .Object("Patterns", &T::Patterns)
                                       .Object("MasterBitmap", &T::MasterBitmap)
+                                      .Object("MasterBitmap2x", &T::MasterBitmap2x)
                                       .Color("Shadow1Color", &T::GetShadow1Color, &T::SetShadow1Color, 0)
                                       .Int("Shadow1Offset", &T::GetShadow1Offset, &T::SetShadow1Offset, 0)
                                       .Int("Shadow1Blur", &T::GetShadow1Blur, &T::SetShadow1Blur, -1)
@@ -175,6 +201,11 @@ void LoadStoredMasks(TsSkinRecords& records, const TsStoredSkin& skin, const TsS
     records.MasterBitmap = Bitmap();
     if (!skin.MasterBitmap()->Empty())
         records.MasterBitmap = PrepareMaster(skin.MasterBitmap()->Bitmap());
+    const bool denser = WantsDenserPictures(win::GetScale());
+    records.MasterBitmap2x = Bitmap();
+    if (denser)
+        if (Bitmap b = skin.MasterBitmap2x()->Decode(); !b.IsEmpty())
+            records.MasterBitmap2x = PrepareMaster(b);
     const TsSkinImages& images = *skin.Images();
     for (int i = 0; i < images.Count(); ++i) {
         const TsSkinImage& item = *images[i];
@@ -184,6 +215,9 @@ void LoadStoredMasks(TsSkinRecords& records, const TsStoredSkin& skin, const TsS
             own.SetFormat(gfx::PixelFormat::Bpp24);
             m.OwnImage = std::make_shared<Bitmap>(std::move(own));
             m.R = {0, 0, m.OwnImage->Width(), m.OwnImage->Height()};
+            if (denser)
+                if (Bitmap b = item.Image2x()->Decode(); !b.IsEmpty())
+                    m.OwnImage2x = std::make_shared<Bitmap>(std::move(b));
         } else {
             m.R = {item.Left, item.Top, item.Right, item.Bottom};
         }

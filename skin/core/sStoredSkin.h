@@ -58,13 +58,28 @@ public:
     VORLIN_SKIN_TEXT(Name)
 };
 
+// A picture drawn at twice the density, for screens at 150 % and more: kept
+// as its BMP file's bytes and decoded only when such a screen asks for it.
+class TDenserPicture : public ui::TPersistent {
+public:
+    static const ui::ClassInfo& StaticClass();
+    const ui::ClassInfo& Class() const override { return StaticClass(); }
+    void SetData(const std::vector<uint8_t>& bytes) { fBytes = bytes; }
+    // Empty when there is none or it cannot be decoded.
+    Bitmap Decode() const;
+
+private:
+    std::vector<uint8_t> fBytes;
+};
+
 // One mask: a rectangle of the master bitmap, or an image of its own.
 class TsSkinImage : public ui::TPersistent {
 public:
-    TsSkinImage() : fImage(std::make_unique<ui::TPicture>()) {}
+    TsSkinImage() : fImage(std::make_unique<ui::TPicture>()), fImage2x(std::make_unique<TDenserPicture>()) {}
     static const ui::ClassInfo& StaticClass();
     const ui::ClassInfo& Class() const override { return StaticClass(); }
     ui::TPicture* Image() const { return fImage.get(); }
+    TDenserPicture* Image2x() const { return fImage2x.get(); }
 
     VORLIN_SKIN_TEXT(SectionName)
     VORLIN_SKIN_TEXT(Name) // the file the own image came from; empty: a rectangle of the master bitmap
@@ -85,6 +100,7 @@ public:
 
 private:
     std::unique_ptr<ui::TPicture> fImage;
+    std::unique_ptr<TDenserPicture> fImage2x;
 };
 
 // A JPEG picture held as its file's bytes and decoded when set.
@@ -166,6 +182,7 @@ public:
     TsSkinImages* Images() const { return fImages.get(); }
     TsSkinPatterns* Patterns() const { return fPatterns.get(); }
     ui::TPicture* MasterBitmap() const { return fMasterBitmap.get(); }
+    TDenserPicture* MasterBitmap2x() const { return fMasterBitmap2x.get(); }
     int32_t GetShadow1Color() const { return Shadow1Color; }
     void SetShadow1Color(int32_t v) { Shadow1Color = v; }
     int32_t GetShadow1Offset() const { return Shadow1Offset; }
@@ -195,6 +212,7 @@ private:
     std::unique_ptr<TsSkinImages> fImages;
     std::unique_ptr<TsSkinPatterns> fPatterns;
     std::unique_ptr<ui::TPicture> fMasterBitmap;
+    std::unique_ptr<TDenserPicture> fMasterBitmap2x;
 };
 
 class TsStoredSkins : public TsItems<TsStoredSkin> {

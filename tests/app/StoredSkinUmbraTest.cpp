@@ -2,11 +2,58 @@
 
 #include "skin/core/sSkinManager.h"
 #include "skin/core/sSkinPaint.h"
+#include "skin/core/sStoredSkin.h"
 
 #include <set>
 
 namespace vorlin::app::testing {
 namespace {
+
+TEST_F(MainWindowTest, TheStoredSkinCarriesItsPicturesDrawnAtTwiceTheDensity)
+{
+    MakeBase({{"A", "1"}});
+    ShowMain();
+    auto* manager = dynamic_cast<skin::TsSkinManager*>(form->FindComponent("sSkinManager1"));
+    ASSERT_NE(manager, nullptr);
+    const skin::TsStoredSkin& stored = *(*manager->InternalSkins())[0];
+    const gfx::Bitmap& master = stored.MasterBitmap()->Bitmap();
+    const gfx::Bitmap denser = stored.MasterBitmap2x()->Decode();
+    ASSERT_EQ(denser.Width(), 2 * master.Width());
+    ASSERT_EQ(denser.Height(), 2 * master.Height());
+    int owned = 0;
+    for (int i = 0; i < stored.Images()->Count(); ++i)
+        if (const skin::TsSkinImage& image = *(*stored.Images())[i]; !image.Name.empty()) {
+            const gfx::Bitmap own2x = image.Image2x()->Decode();
+            EXPECT_EQ(own2x.Width(), 2 * image.Image()->Bitmap().Width()) << image.SectionName;
+            EXPECT_EQ(own2x.Height(), 2 * image.Image()->Bitmap().Height()) << image.SectionName;
+            ++owned;
+        }
+    EXPECT_EQ(owned, 1);
+
+    // Taken at 200 %: each picture of the master as drawn there.
+    const skin::TsSkinRecords plain = manager->Records();
+    Screen->SetScale(2);
+    manager->SetSkinName("Daylight"); // away and back: loaded again at the new scale
+    manager->SetSkinName("Umbra (internal)");
+    const skin::TsSkinRecords& at2 = manager->Records();
+    Screen->SetScale(1);
+    ASSERT_EQ(at2.Masks.size(), plain.Masks.size());
+    const gfx::Bitmap expected = skin::PrepareMaster(denser);
+    int32_t compared = 0;
+    for (size_t i = 0; i < plain.Masks.size(); ++i) {
+        const skin::TsMaskData &a = plain.Masks[i], &b = at2.Masks[i];
+        if (a.OwnImage || a.R.IsEmpty())
+            continue;
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < b.R.Height(); ++y)
+            for (int32_t x = 0; x < b.R.Width(); ++x)
+                wrong += at2.MasterBitmap.GetPixel(b.R.Left + x, b.R.Top + y)
+                         != expected.GetPixel(2 * a.R.Left + x, 2 * a.R.Top + y);
+        EXPECT_EQ(wrong, 0) << a.SectionName << " " << a.PropertyName;
+        ++compared;
+    }
+    EXPECT_GT(compared, 70);
+}
 
 TEST_F(MainWindowTest, TheWindowStartsWithTheStoredSkinLoaded)
 {

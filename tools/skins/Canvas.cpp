@@ -9,7 +9,12 @@ namespace {
 
 double Channel(Color c, int shift) { return double((c >> shift) & 0xFF) / 255.0; }
 
+int gDensity = 1;
+
 } // namespace
+
+void SetDensity(int density) { gDensity = density; }
+int Density() { return gDensity; }
 
 Color Mix(Color a, Color b, double t)
 {
@@ -25,9 +30,11 @@ Color Lighter(Color c, double t) { return Mix(c, RGB(255, 255, 255), t); }
 Color Darker(Color c, double t) { return Mix(c, RGB(0, 0, 0), t); }
 
 Canvas::Canvas(int w, int h)
-    : fW(w), fH(h), fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), fCr(cairo_create(fSurface))
+    : fW(w), fH(h), fDensity(gDensity),
+      fSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * fDensity, h * fDensity)), fCr(cairo_create(fSurface))
 {
     cairo_set_antialias(fCr, CAIRO_ANTIALIAS_BEST);
+    cairo_scale(fCr, fDensity, fDensity);
 }
 
 Canvas::~Canvas()
@@ -149,20 +156,24 @@ Color Canvas::ColourAt(int x, int y) const
 
 void PutMasked(Bitmap& master, int x, int y, const Canvas& c, const Canvas* shape)
 {
-    for (int j = 0; j < c.Height(); ++j)
-        for (int i = 0; i < c.Width(); ++i) {
+    const int d = c.Density(), w = c.Width() * d, h = c.Height() * d;
+    x *= d, y *= d;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
             const int a = c.AlphaAt(i, j);
             const bool outside = shape && shape->AlphaAt(i, j) < 128;
             master.SetPixel(x + i, y + j, outside ? kKey : c.ColourAt(i, j));
             const int m = 255 - a;
-            master.SetPixel(x + i, y + c.Height() + j, RGB(m, m, m));
+            master.SetPixel(x + i, y + h + j, RGB(m, m, m));
         }
 }
 
 void PutKeyed(Bitmap& master, int x, int y, const Canvas& c, Color backdrop)
 {
-    for (int j = 0; j < c.Height(); ++j)
-        for (int i = 0; i < c.Width(); ++i) {
+    const int d = c.Density(), w = c.Width() * d, h = c.Height() * d;
+    x *= d, y *= d;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
             const int a = c.AlphaAt(i, j);
             master.SetPixel(x + i, y + j, a < 128 ? kKey : Mix(backdrop, c.ColourAt(i, j), a / 255.0));
         }

@@ -23,6 +23,13 @@ Color Mix(Color a, Color b, double t);
 Color Lighter(Color c, double t);
 Color Darker(Color c, double t);
 
+// Pictures are laid out in pixels at 96 dpi and drawn at a density: 1, or 2
+// for screens at twice the scale. A canvas of w x h then holds w*d x h*d
+// pixels and cairo draws its paths at that scale, so every shape is drawn
+// again, never enlarged. Set once per drawing of a skin.
+void SetDensity(int density);
+int Density();
+
 class Canvas {
 public:
     Canvas(int w, int h);
@@ -30,8 +37,10 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
+    // In layout pixels (as the paths are given).
     int Width() const { return fW; }
     int Height() const { return fH; }
+    int Density() const { return fDensity; }
     cairo_t* Cr() const { return fCr; }
 
     // Paths; each call starts a new one.
@@ -48,17 +57,20 @@ public:
     // Drawn shapes are cut away (erased) instead of painted.
     void Erase();
 
-    // The unpremultiplied colour and alpha (0..255) of a pixel.
+    // The unpremultiplied colour and alpha (0..255) of a pixel of the
+    // surface (w*d x h*d of them).
     Color ColourAt(int x, int y) const;
     int AlphaAt(int x, int y) const;
 
 private:
     void _Source(Color c, double alpha);
-    int fW, fH;
+    int fW, fH, fDensity;
     cairo_surface_t* fSurface;
     cairo_t* fCr;
 };
 
+// (x, y) are layout pixels; the pictures go to (x*d, y*d) of a master drawn
+// at the density d.
 // The picture at (x, y) of the master and its mask right below it: black
 // shows the picture, white what lies under it (the control's own colours),
 // greys blend (the anti-aliased edges). Outside the shape, when one is

@@ -63,7 +63,7 @@ int main(int argc, char** argv)
     std::ifstream in(argv[1], std::ios::binary);
     std::string form((std::istreambuf_iterator<char>(in)), {});
     // The block replaces an earlier one, or goes right after dbQuery.
-    const std::string block = StoredSkinBlock(kUmbra, umbra);
+    const std::string block = StoredSkinBlock(kUmbra, umbra, DrawSkin(kUmbra, true, 2));
     const size_t old = form.find("  object sSkinManager1: TsSkinManager\n");
     if (old != std::string::npos) {
         const size_t end = form.find("\n  end\n", old);
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         const std::string dir = resources + "/skins/" + p->Name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        WriteFolderSkin(dir, *p, DrawSkin(*p, false));
+        WriteFolderSkin(dir, *p, DrawSkin(*p, false), DrawSkin(*p, false, 2));
     }
     std::printf("Umbra: %zu sections, %zu masks; Daylight and Contrast written\n", umbra.Sections.size(),
                 umbra.Masks.size());

@@ -15,7 +15,7 @@ namespace {
 
 class Atlas {
 public:
-    Atlas(int32_t w, int32_t h) : fMaster(w, h), fW(w), fH(h)
+    Atlas(int32_t w, int32_t h) : fMaster(w * Density(), h * Density()), fW(w), fH(h)
     {
         fMaster.Fill(kKey);
         fUsed.assign(size_t(w * h), false);
@@ -52,6 +52,26 @@ private:
     int32_t fW, fH;
     std::vector<bool> fUsed;
 };
+
+// A layout rectangle of the master in one colour, at the drawing's density.
+void FillLayoutRect(Bitmap& master, const Rect& r, Color c)
+{
+    const int d = Density();
+    for (int32_t y = r.Top * d; y < r.Bottom * d; ++y)
+        for (int32_t x = r.Left * d; x < r.Right * d; ++x)
+            master.SetPixel(x, y, c);
+}
+
+// A layout rectangle of the master as a bitmap of its own.
+Bitmap CopyLayoutRect(const Bitmap& master, const Rect& r, int rows)
+{
+    const int d = Density();
+    Bitmap out(r.Width() * d, rows * d);
+    for (int32_t y = 0; y < out.Height(); ++y)
+        for (int32_t x = 0; x < out.Width(); ++x)
+            out.SetPixel(x, y, master.GetPixel(r.Left * d + x, r.Top * d + y));
+    return out;
+}
 
 // --- faces: the cells of border masks -------------------------------------------
 //
@@ -535,12 +555,10 @@ struct Pictures {
             Add({"TRACKBAR", "SLIDERMASK", thumbs(11, 18), 3, 1, 0, 0, "itisaGlyph"});
             Add({"TRACKBAR", "SLIDERVMASK", thumbs(18, 11), 3, 1, 0, 0, "itisaGlyph"});
             const Rect th = atlas.Place(1, 4);
-            for (int y = th.Top; y < th.Bottom; ++y)
-                M().SetPixel(th.Left, y, p.MutedText);
+            FillLayoutRect(M(), th, p.MutedText);
             Glyph("TRACKBAR", "TICKHORZ", th, 1);
             const Rect tv = atlas.Place(4, 1);
-            for (int x = tv.Left; x < tv.Right; ++x)
-                M().SetPixel(x, tv.Top, p.MutedText);
+            FillLayoutRect(M(), tv, p.MutedText);
             Glyph("TRACKBAR", "TICKVERT", tv, 1);
         }
         // Tabs: three masked cells 14 x 14 (normal, hot, selected) rounded at the top.
@@ -635,7 +653,7 @@ struct Pictures {
 // BUTTON_HUGE: an own image of three masked cells 96 x 96, the button's looks scaled up.
 Bitmap HugeButton(const Palette& p, const std::vector<Face>& faces)
 {
-    Bitmap huge(288, 192);
+    Bitmap huge(288 * Density(), 192 * Density());
     huge.Fill(kKey);
     std::vector<Face> big = faces;
     for (Face& f : big) {
@@ -803,8 +821,9 @@ std::vector<Section> Sections(const Palette& p, bool stored)
 
 } // namespace
 
-SkinModel DrawSkin(const Palette& p, bool stored)
+SkinModel DrawSkin(const Palette& p, bool stored, int density)
 {
+    SetDensity(density);
     Pictures pictures{p, stored, stored ? Atlas(270, 159) : Atlas(270, 180), {}};
     pictures.Draw();
     SkinModel model;
@@ -826,23 +845,21 @@ SkinModel DrawSkin(const Palette& p, bool stored)
         for (const Mask& k : pictures.masks)
             if (k.Section == "GLOBALINFO" && k.Property == "BICONCLOSE")
                 close = &k;
-        model.Close = Bitmap(close->R.Width(), close->R.Height() * 2);
-        for (int32_t y = 0; y < close->R.Height(); ++y)
-            for (int32_t x = 0; x < close->R.Width(); ++x) {
-                const Color c = pictures.M().GetPixel(close->R.Left + x, close->R.Top + y);
+        const Bitmap face = CopyLayoutRect(pictures.M(), close->R, close->R.Height());
+        model.Close = Bitmap(face.Width(), face.Height() * 2);
+        for (int32_t y = 0; y < face.Height(); ++y)
+            for (int32_t x = 0; x < face.Width(); ++x) {
+                const Color c = face.GetPixel(x, y);
                 model.Close.SetPixel(x, y, c);
                 const int m = c == kKey ? 255 : 0;
-                model.Close.SetPixel(x, close->R.Height() + y, RGB(m, m, m));
+                model.Close.SetPixel(x, face.Height() + y, RGB(m, m, m));
             }
         // The speed button as a file of its own, with its masks.
         const Mask* speed = nullptr;
         for (const Mask& k : pictures.masks)
             if (k.Section == "SPEEDBUTTON")
                 speed = &k;
-        model.Speed = Bitmap(speed->R.Width(), speed->R.Height());
-        for (int32_t y = 0; y < speed->R.Height(); ++y)
-            for (int32_t x = 0; x < speed->R.Width(); ++x)
-                model.Speed.SetPixel(x, y, pictures.M().GetPixel(speed->R.Left + x, speed->R.Top + y));
+        model.Speed = CopyLayoutRect(pictures.M(), speed->R, speed->R.Height());
     }
     model.Master = std::move(pictures.atlas.Master());
     model.Masks = std::move(pictures.masks);

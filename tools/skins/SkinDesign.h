@@ -75,7 +75,8 @@ struct SkinModel {
 // The stored skin keeps the layout its readers know: a 270 x 159 master,
 // 63 sections and 81 masks, the telling rows at their places. Folder
 // skins get the same pictures and sections plus what the stored skin lacks
-// (the combo box button).
-SkinModel DrawSkin(const Palette& p, bool stored);
+// (the combo box button). At density 2 every picture is drawn again at twice
+// the pixels, laid out as at 1 (a mask's rectangle doubled is its place).
+SkinModel DrawSkin(const Palette& p, bool stored, int density = 1);
 
 } // namespace vorlin::tools

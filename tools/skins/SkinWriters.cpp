@@ -8,6 +8,7 @@
 #include <map>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace vorlin::tools {
 
@@ -129,9 +130,46 @@ std::vector<Color> MedianCutPalette(const std::map<Color, int>& counts)
     return palette;
 }
 
+// One row of palette indices run-length encoded (BMP's RLE8): runs of one
+// index as (count, index), stretches of differing ones as literals.
+void EncodeRle8Row(const std::vector<uint8_t>& row, std::vector<uint8_t>& out)
+{
+    size_t i = 0;
+    while (i < row.size()) {
+        size_t run = 1;
+        while (i + run < row.size() && run < 255 && row[i + run] == row[i])
+            ++run;
+        if (run >= 3 || i + run == row.size()) {
+            out.push_back(uint8_t(run));
+            out.push_back(row[i]);
+            i += run;
+            continue;
+        }
+        // A literal up to the next run of three or more (at least three long, as shorter ones are escapes).
+        size_t end = i;
+        while (end < row.size() && end - i < 255
+               && !(end + 2 < row.size() && row[end] == row[end + 1] && row[end] == row[end + 2]))
+            ++end;
+        if (end - i < 3) {
+            for (; i < end; ++i)
+                out.push_back(1), out.push_back(row[i]);
+            continue;
+        }
+        out.push_back(0);
+        out.push_back(uint8_t(end - i));
+        out.insert(out.end(), row.begin() + long(i), row.begin() + long(end));
+        if ((end - i) % 2)
+            out.push_back(0);
+        i = end;
+    }
+    out.push_back(0), out.push_back(0); // end of the row
+}
+
 // An 8-bit BMP (as the stored skin has always kept its pictures): every
 // colour goes to the nearest palette entry, the key colour only to itself.
-std::vector<uint8_t> EncodeBmp8(const Bitmap& b)
+// Run-length encoded on request (the pictures for dense screens: four times
+// the pixels, mostly in runs).
+std::vector<uint8_t> EncodeBmp8(const Bitmap& b, bool rle = false)
 {
     std::map<Color, int> counts;
     for (int32_t y = 0; y < b.Height(); ++y)
@@ -158,7 +196,21 @@ std::vector<uint8_t> EncodeBmp8(const Bitmap& b)
         return index[c] = uint8_t(best);
     };
     const int32_t w = b.Width(), h = b.Height(), rowBytes = (w + 3) & ~3;
-    const uint32_t offset = 14 + 40 + 256 * 4, size = offset + uint32_t(rowBytes * h);
+    std::vector<uint8_t> pixels;
+    for (int32_t y = h - 1; y >= 0; --y) {
+        std::vector<uint8_t> row;
+        for (int32_t x = 0; x < w; ++x)
+            row.push_back(nearest(b.GetPixel(x, y)));
+        if (rle) {
+            EncodeRle8Row(row, pixels);
+        } else {
+            row.resize(size_t(rowBytes), 0);
+            pixels.insert(pixels.end(), row.begin(), row.end());
+        }
+    }
+    if (rle)
+        pixels.push_back(0), pixels.push_back(1); // end of the picture
+    const uint32_t offset = 14 + 40 + 256 * 4, size = offset + uint32_t(pixels.size());
     std::vector<uint8_t> out;
     auto u16 = [&](uint32_t v) {
         out.push_back(uint8_t(v));
@@ -174,7 +226,7 @@ std::vector<uint8_t> EncodeBmp8(const Bitmap& b)
         u32(v);
     u16(1);
     u16(8);
-    for (uint32_t v : {0u, uint32_t(rowBytes * h), 3780u, 3780u, 256u, 0u})
+    for (uint32_t v : {rle ? 1u : 0u, uint32_t(pixels.size()), 3780u, 3780u, 256u, 0u})
         u32(v);
     for (size_t i = 0; i < 256; ++i) {
         const Color c = i < palette.size() ? palette[i] : 0;
@@ -183,18 +235,13 @@ std::vector<uint8_t> EncodeBmp8(const Bitmap& b)
         out.push_back(uint8_t(c));
         out.push_back(0);
     }
-    for (int32_t y = h - 1; y >= 0; --y) {
-        for (int32_t x = 0; x < w; ++x)
-            out.push_back(nearest(b.GetPixel(x, y)));
-        for (int32_t pad = w; pad < rowBytes; ++pad)
-            out.push_back(0);
-    }
+    out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }
 
 } // namespace
 
-std::string StoredSkinBlock(const Palette& p, const SkinModel& skin)
+std::string StoredSkinBlock(const Palette& p, const SkinModel& skin, const SkinModel& denser)
 {
     std::ostringstream o;
     const std::string i1 = "  ", i2 = "    ", i3 = "      ", i4 = "        ", i5 = "          ";
@@ -238,6 +285,7 @@ std::string StoredSkinBlock(const Palette& p, const SkinModel& skin)
         o << "\n" << i5 << "  SectionName = " << Quote(k.Section);
         if (!k.OwnName.empty()) {
             o << "\n" << i5 << "  Image.Data = {" << Hex(EncodeBmp8(skin.Huge), i5 + "    ") << "}";
+            o << "\n" << i5 << "  Image2x.Data = {" << Hex(EncodeBmp8(denser.Huge, true), i5 + "    ") << "}";
             o << "\n" << i5 << "  Name = " << Quote(k.OwnName);
         }
         o << "\n" << i5 << "  PropertyName = " << Quote(k.Property);
@@ -253,6 +301,7 @@ std::string StoredSkinBlock(const Palette& p, const SkinModel& skin)
     o << ">\n";
     o << i4 << "Patterns = <>\n";
     o << i4 << "MasterBitmap.Data = {" << Hex(EncodeBmp8(skin.Master), i4 + "  ") << "}\n";
+    o << i4 << "MasterBitmap2x.Data = {" << Hex(EncodeBmp8(denser.Master, true), i4 + "  ") << "}\n";
     o << i4 << "Shadow1Color = clBlack\n" << i4 << "Shadow1Offset = 1\n" << i4 << "Shadow1Blur = 1\n";
     o << i4 << "Shadow1Transparency = 50\n" << i4 << "Version = 5.000000000000000000\n";
     o << i4 << "Author = 'Vorlin'\n";
@@ -265,12 +314,15 @@ std::string StoredSkinBlock(const Palette& p, const SkinModel& skin)
     return o.str();
 }
 
-void WriteFolderSkin(const std::string& folder, const Palette& p, const SkinModel& skin)
+void WriteFolderSkin(const std::string& folder, const Palette& p, const SkinModel& skin, const SkinModel& denser)
 {
-    gfx::WriteBmpFile(folder + "/master.bmp", skin.Master);
-    gfx::WriteBmpFile(folder + "/close.bmp", skin.Close);
-    gfx::WriteBmpFile(folder + "/speed.bmp", skin.Speed);
-    gfx::WriteBmpFile(folder + "/buttonhuge.bmp", skin.Huge);
+    for (const auto& [name, at1, at2] : {std::tuple{"master", &skin.Master, &denser.Master},
+                                         std::tuple{"close", &skin.Close, &denser.Close},
+                                         std::tuple{"speed", &skin.Speed, &denser.Speed},
+                                         std::tuple{"buttonhuge", &skin.Huge, &denser.Huge}}) {
+        gfx::WriteBmpFile(folder + "/" + name + ".bmp", *at1);
+        gfx::WriteBmpFile(folder + "/" + name + "@2x.bmp", *at2);
+    }
 
     std::ostringstream ini;
     ini << "; " << p.Name << ": " << p.Description << "\n";

@@ -423,3 +423,25 @@ TEST_F(InputTest, CursorFollowsTheHitTestAndTheClipboardKeepsText)
     EXPECT_TRUE(SetClipboardText("Галактика 2000"));
     EXPECT_EQ(GetClipboardText(), "Галактика 2000");
 }
+
+TEST_F(InputTest, TheDoubleClickDistanceGrowsWithTheScale)
+{
+    const struct {
+        double Scale;
+        int32_t Apart; // pixels between the two clicks
+        bool Double;
+    } cases[] = {{1, 2, true}, {1, 3, false}, {2, 4, true}, {2, 5, false}, {3, 6, true}, {3, 7, false}};
+    HWND top = TopLevel({0, 0, 400, 300}, WS_POPUP | WS_VISIBLE);
+    HWND child = Child(top, {0, 0, 200, 200});
+    for (const auto& c : cases) {
+        fScreen->SetScale(c.Scale);
+        fScreen->AdvanceClock(2000);
+        Log.clear();
+        Click({50, 50});
+        Click({50 + c.Apart, 50 - c.Apart});
+        ProcessPendingMessages();
+        EXPECT_EQ(Count(child, WM_LBUTTONDBLCLK), c.Double ? 1u : 0u) << c.Scale << " x, " << c.Apart << " apart";
+        EXPECT_EQ(GetSystemMetrics(SM_CXDRAG), int32_t(4 * c.Scale)) << "the drag threshold at " << c.Scale;
+    }
+    fScreen->SetScale(1);
+}
