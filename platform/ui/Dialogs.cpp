@@ -69,9 +69,10 @@ int ShowBox(const MessageBoxRequest& request)
     box.SetPosition(TPosition::poScreenCenter);
     box.SetCaption(request.Caption);
     box.Font()->SetName("Tahoma");
-    box.Font()->SetHeight(-11);
+    // Laid out at 96 dpi, every length taken at the screen's scale.
+    box.Font()->SetHeight(win::Scaled(-11));
 
-    int32_t margin = 12;
+    const int32_t margin = win::Scaled(12), iconSize = win::Scaled(32);
     int32_t left = margin;
     if (request.Icon != MessageIcon::None) {
         auto* icon = new TMessageIcon(&box, request.Icon);
@@ -87,13 +88,14 @@ int ShowBox(const MessageBoxRequest& request)
     text->SetAutoSize(false);
     TCanvas measure;
     measure.Font().Assign(*box.Font());
-    gfx::Rect r{0, 0, 400, 0};
+    gfx::Rect r{0, 0, win::Scaled(400), 0};
     measure.DrawText(request.Text, r, gfx::DT_WORDBREAK | gfx::DT_CALCRECT | gfx::DT_NOPREFIX);
-    int32_t textHeight = std::max(r.Height(), 13);
-    text->SetBounds(left, margin + (textHeight < 32 ? (32 - textHeight) / 2 : 0), std::max(r.Width(), 60), textHeight);
+    const int32_t textHeight = std::max(r.Height(), win::Scaled(13));
+    text->SetBounds(left, margin + (textHeight < iconSize ? (iconSize - textHeight) / 2 : 0), std::max(r.Width(), win::Scaled(60)),
+                    textHeight);
     text->SetCaption(request.Text);
 
-    int32_t buttonWidth = 75, buttonHeight = 23, gap = 6;
+    const int32_t buttonWidth = win::Scaled(75), buttonHeight = win::Scaled(23), gap = win::Scaled(6);
     int32_t buttonsWidth = int32_t(request.Buttons.size()) * (buttonWidth + gap) - gap;
     int32_t contentWidth = std::max(left + text->Width() + margin, buttonsWidth + 2 * margin);
     // Never narrower than the whole caption with the frame's buttons, up to the screen's width.
@@ -103,7 +105,7 @@ int ShowBox(const MessageBoxRequest& request)
     const int32_t captionWidth =
         std::min(win::CaptionFitWidth(request.Caption, style, exStyle), win::GetSystemMetrics(win::SM_CXSCREEN));
     contentWidth = std::max(contentWidth, captionWidth - frame);
-    int32_t top = margin + std::max(32, textHeight) + margin;
+    int32_t top = margin + std::max(iconSize, textHeight) + margin;
     box.SetClientWidth(contentWidth);
     box.SetClientHeight(top + buttonHeight + margin);
     int32_t x = (contentWidth - buttonsWidth) / 2;

@@ -102,30 +102,31 @@ public:
         SetPosition(TPosition::poScreenCenter);
         SetKeyPreview(true);
         SetCaption(!dialog.Title().empty() ? dialog.Title() : (save ? i18n::Tr("Save") : i18n::Tr("Open")));
+        // Laid out at 96 dpi, every length taken at the screen's scale.
         Font()->SetName("Tahoma");
-        Font()->SetHeight(-11);
-        SetClientWidth(470);
-        SetClientHeight(282);
+        Font()->SetHeight(win::Scaled(-11));
+        SetClientWidth(win::Scaled(470));
+        SetClientHeight(win::Scaled(282));
         Constraints()->SetMinWidth(Width());
         Constraints()->SetMinHeight(Height());
 
         auto label = [&](const char* text, int32_t x, int32_t y) {
             auto* l = new TLabel(this);
             l->SetParent(this);
-            l->SetBounds(x, y, 70, 13);
+            l->SetBounds(win::Scaled(x), win::Scaled(y), win::Scaled(70), win::Scaled(13));
             l->SetCaption(i18n::Tr(text));
             return l;
         };
         label(i18n::TrNoop("Folder"), 8, 10);
         fFolderEdit = new TEdit(this);
         fFolderEdit->SetParent(this);
-        fFolderEdit->SetBounds(57, 6, 270, 22);
+        fFolderEdit->SetBounds(win::Scaled(57), win::Scaled(6), win::Scaled(270), win::Scaled(22));
         fFolderEdit->SetReadOnly(true);
         fFolderEdit->SetTabStop(false);
         fFolderEdit->SetAnchors(akLeft | akTop | akRight);
         fUp = new TButton(this);
         fUp->SetParent(this);
-        fUp->SetBounds(334, 5, 70, 24);
+        fUp->SetBounds(win::Scaled(334), win::Scaled(5), win::Scaled(70), win::Scaled(24));
         fUp->SetCaption("&Up");
         fUp->SetAnchors(akTop | akRight);
         fUp->SetTabStop(false);
@@ -133,17 +134,17 @@ public:
 
         fList = new TListView(this);
         fList->SetParent(this);
-        fList->SetBounds(7, 34, 456, 157);
+        fList->SetBounds(win::Scaled(7), win::Scaled(34), win::Scaled(456), win::Scaled(157));
         fList->SetViewStyle(TViewStyle::vsReport);
         fList->SetRowSelect(true);
         fList->SetReadOnly(true);
         fList->SetAnchors(akLeft | akTop | akRight | akBottom);
         TListColumn* name = fList->Columns()->Add();
         name->SetCaption(i18n::Tr("Name"));
-        name->SetWidth(330);
+        name->SetWidth(win::Scaled(330));
         TListColumn* size = fList->Columns()->Add();
         size->SetCaption(i18n::Tr("Size"));
-        size->SetWidth(100);
+        size->SetWidth(win::Scaled(100));
         size->SetAlignment(TAlignment::taRightJustify);
         fList->SetMultiSelect(options & ofAllowMultiSelect);
         fList->OnSelectItem = [this](TComponent*, TListItem* item, bool selected) {
@@ -167,13 +168,13 @@ public:
         label(i18n::TrNoop("File name"), 8, 201);
         fNameEdit = new TEdit(this);
         fNameEdit->SetParent(this);
-        fNameEdit->SetBounds(80, 198, 300, 21);
+        fNameEdit->SetBounds(win::Scaled(80), win::Scaled(198), win::Scaled(300), win::Scaled(21));
         fNameEdit->SetAnchors(akLeft | akRight | akBottom);
         label(i18n::TrNoop("File type"), 8, 229);
         fTypeBox = new TComboBox(this);
         fTypeBox->SetParent(this);
         fTypeBox->SetStyle(TComboBoxStyle::csDropDownList);
-        fTypeBox->SetBounds(80, 226, 300, 21);
+        fTypeBox->SetBounds(win::Scaled(80), win::Scaled(226), win::Scaled(300), win::Scaled(21));
         fTypeBox->SetAnchors(akLeft | akRight | akBottom);
         fTypeBox->OnChange = [this](TComponent*) {
             int i = fTypeBox->ItemIndex();
@@ -185,21 +186,21 @@ public:
 
         auto* ok = new TButton(this);
         ok->SetParent(this);
-        ok->SetBounds(389, 200, 73, 23);
+        ok->SetBounds(win::Scaled(389), win::Scaled(200), win::Scaled(73), win::Scaled(23));
         ok->SetCaption((save ? i18n::Tr("Save") : i18n::Tr("Open")));
         ok->SetDefault(true);
         ok->SetAnchors(akRight | akBottom);
         ok->OnClick = [this](TComponent*) { _Accept(); };
         auto* cancel = new TButton(this);
         cancel->SetParent(this);
-        cancel->SetBounds(389, 224, 73, 23);
+        cancel->SetBounds(win::Scaled(389), win::Scaled(224), win::Scaled(73), win::Scaled(23));
         cancel->SetCaption(i18n::Tr("Cancel"));
         cancel->SetCancel(true);
         cancel->SetModalResult(mrCancel);
         cancel->SetAnchors(akRight | akBottom);
         fReadOnly = new TCheckBox(this);
         fReadOnly->SetParent(this);
-        fReadOnly->SetBounds(81, 255, 90, 19);
+        fReadOnly->SetBounds(win::Scaled(81), win::Scaled(255), win::Scaled(90), win::Scaled(19));
         fReadOnly->SetCaption(i18n::Tr("Read only"));
         fReadOnly->SetVisible(!(options & ofHideReadOnly));
         fReadOnly->SetChecked(options & ofReadOnly);

@@ -88,7 +88,7 @@ void TsEdit::PrepareCache()
 {
     ComposeSteps steps;
     steps.KeyFromParent = false;
-    steps.FocusMark = std::min(2, FrameWidth());
+    steps.FocusMark = std::min(win::Scaled(2), FrameWidth());
     fSkin.Compose(_Look(), steps, [this](Bitmap& cache, const TsParentCacheInfo&, const LookState& look) {
         const int32_t b = FrameWidth();
         std::string text = Text();

@@ -533,7 +533,7 @@ LookState TcvScrollWnd::_Look() const
 void TcvScrollWnd::PrepareBackground()
 {
     ComposeSteps steps;
-    steps.FocusMark = std::min({2, InsetLeft, InsetTop, InsetRight, InsetBottom});
+    steps.FocusMark = std::min({win::Scaled(2), InsetLeft, InsetTop, InsetRight, InsetBottom});
     fSkin->Compose(_Look(), steps, nullptr);
 }
 
