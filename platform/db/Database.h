@@ -1,18 +1,20 @@
-// The database layer: an SQLite file reached through one connection and
-// statement objects that read rows as text. Statement texts carry named
-// parameters (":name"), set by name before the statement is opened or
-// executed.
+// The database layer: a base reached through one connection and statement
+// objects that read rows as text. The base is an SQLite file, or a
+// PostgreSQL server named by a libpq connection URI or keyword list; the
+// objects behave alike on both. Statement texts carry named parameters
+// (":name"), set by name before the statement is opened or executed, and
+// sent apart from the text on both engines.
 #pragma once
+
+#include "platform/db/Engine.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace vorlin::db {
 
@@ -21,6 +23,12 @@ class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// True for a libpq connection URI ("postgresql://", "postgres://") or a
+// keyword list ("host=... dbname=..."): a server base, not a file.
+bool IsServerAddress(std::string_view target);
+// The target as it may be shown or logged: a password in it is left out.
+std::string RedactedAddress(const std::string& target);
 
 enum class OpenMode {
     Existing, // read-write where the file allows it; a missing file is an error, never created
@@ -35,14 +43,18 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the file. Before SQLite sees it, the file is checked to be an
-    // SQLite database, so that foreign files get an error that says what
-    // they are. Every connection knows the collation UNICODE_NOCASE and a
-    // LIKE that ignores letter case beyond ASCII.
+    // Opens the file, or connects to the server a server address names.
+    // Before SQLite sees a file, it is checked to be an SQLite database, so
+    // that foreign files get an error that says what they are; every file
+    // connection knows the collation UNICODE_NOCASE and a LIKE that ignores
+    // letter case beyond ASCII. A server connection waits connect_timeout
+    // (10 seconds unless the address says otherwise); read-only there means
+    // read-only transactions. Errors never show a password.
     void Open(const std::string& path, OpenMode mode = OpenMode::Existing);
     void Close();
-    bool Connected() const { return fDb != nullptr; }
+    bool Connected() const { return fEngine != nullptr; }
     const std::string& Path() const { return fPath; }
+    bool IsServer() const { return fServer; }
 
     // Runs statements without parameters or rows (a script of several is allowed).
     void Execute(const std::string& script);
@@ -52,12 +64,11 @@ public:
     bool ReadOnly() const;
     int64_t LastInsertId() const;
 
-    sqlite3* Handle() const { return fDb; }
-
 private:
     friend class Query;
-    sqlite3* fDb = nullptr;
+    std::unique_ptr<detail::Engine> fEngine;
     std::string fPath;
+    bool fServer = false;
     // The queries on this connection: closing it finalises their statements,
     // so that the file is really closed.
     std::vector<class Query*> fQueries;
@@ -99,11 +110,6 @@ public:
 
 private:
     friend class Connection;
-    struct Param {
-        bool IsInt = false;
-        std::string Text;
-        int64_t Int = 0;
-    };
     void _Prepare();
     void _Step();
     void _DropCache();
@@ -111,10 +117,10 @@ private:
 
     Connection* fConnection;
     std::string fSql;
-    std::map<std::string, Param, std::less<>> fParams;
-    sqlite3_stmt* fStatement = nullptr;
-    std::string fPreparedSql;        // the text fStatement was compiled from
-    sqlite3_stmt* fCached = nullptr; // the last statement, closed, for reuse
+    detail::Params fParams;
+    std::unique_ptr<detail::Statement> fStatement;
+    std::string fPreparedSql;                   // the text fStatement was compiled from
+    std::unique_ptr<detail::Statement> fCached; // the last statement, closed, for reuse
     std::string fCachedSql;
     std::vector<std::string> fColumns;
     bool fHasRow = false;
