@@ -36,6 +36,67 @@ constexpr const char* kFillKeys =
 // cannot even count the rows of a base that has it.
 constexpr const char* kCollatedIndex = "vorlins_by_name";
 
+// On a server the key is compared byte by byte (its order is the file
+// base's binary order), the index holding the file index's tie order, and
+// rows without a key first as SQLite sorts them.
+constexpr const char* kServerKey = "reciever_key COLLATE \"C\"";
+constexpr const char* kServerKeyOrder =
+    " ORDER BY reciever_key COLLATE \"C\" NULLS FIRST, reciever_name COLLATE \"C\" NULLS FIRST, reciever_id";
+constexpr const char* kServerSearchParts =
+    "CREATE INDEX IF NOT EXISTS vorlins_by_key ON vorlins (reciever_key COLLATE \"C\" NULLS FIRST,\n"
+    "  reciever_name COLLATE \"C\" NULLS FIRST, reciever_id);\n"
+    "CREATE INDEX IF NOT EXISTS vorlins_unkeyed ON vorlins (reciever_id) WHERE reciever_key IS NULL;\n"
+    "CREATE OR REPLACE FUNCTION vorlins_renamed() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  IF NEW.reciever_key IS NOT DISTINCT FROM OLD.reciever_key\n"
+    "     AND NEW.reciever_name IS DISTINCT FROM OLD.reciever_name THEN\n"
+    "    NEW.reciever_key := NULL;\n"
+    "  END IF;\n"
+    "  RETURN NEW;\n"
+    "END $$;\n"
+    "CREATE OR REPLACE TRIGGER vorlins_renamed BEFORE UPDATE OF reciever_name ON vorlins\n"
+    "  FOR EACH ROW EXECUTE FUNCTION vorlins_renamed();\n";
+
+std::string OrderOf(NameOrder order)
+{
+    switch (order) {
+    case NameOrder::Keyed: return kKeyOrder;
+    case NameOrder::Collated: return kCollatedOrder;
+    case NameOrder::ServerKeyed: return kServerKeyOrder;
+    }
+    return kKeyOrder;
+}
+
+// What the user is shown as the base's name: a server's address without its password.
+std::string ShownName(const db::Connection& connection)
+{
+    return connection.IsServer() ? db::RedactedAddress(connection.Path()) : connection.Path();
+}
+
+// One UTF-8 character at a time.
+std::vector<std::string> Characters(const std::string& text)
+{
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+std::string RegexLiteral(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 // The schema objects of table vorlins by name, with their statements.
 std::map<std::string, std::string> SchemaOfVorlins(db::Connection& connection)
 {
@@ -51,9 +112,25 @@ std::map<std::string, std::string> SchemaOfVorlins(db::Connection& connection)
 bool HasKeyColumn(db::Connection& connection)
 {
     db::Query q(&connection);
-    q.SetSql("SELECT 1 FROM pragma_table_info('vorlins') WHERE name = 'reciever_key'");
+    q.SetSql(connection.IsServer() ? "SELECT 1 FROM information_schema.columns WHERE table_name = 'vorlins' "
+                                     "AND table_schema = ANY (current_schemas(false)) AND column_name = 'reciever_key'"
+                                   : "SELECT 1 FROM pragma_table_info('vorlins') WHERE name = 'reciever_key'");
     q.Open();
     return !q.Eof();
+}
+
+// The indexes and triggers of table vorlins on a server, by name.
+std::map<std::string, std::string> ServerSchemaOfVorlins(db::Connection& connection)
+{
+    db::Query q(&connection);
+    q.SetSql("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'vorlins' "
+             "AND schemaname = ANY (current_schemas(false)) "
+             "UNION ALL SELECT tgname, '' FROM pg_trigger WHERE tgrelid = 'vorlins'::regclass AND NOT tgisinternal");
+    q.Open();
+    std::map<std::string, std::string> objects;
+    for (; !q.Eof(); q.Next())
+        objects.emplace(q.FieldText(0), q.FieldText(1));
+    return objects;
 }
 
 bool HasUnkeyedRows(db::Connection& connection)
@@ -68,7 +145,28 @@ bool HasUnkeyedRows(db::Connection& connection)
 
 Statement ListAllStatement(NameOrder order)
 {
-    return {std::string(kSelectNames) + (order == NameOrder::Keyed ? kKeyOrder : kCollatedOrder), {}};
+    return {std::string(kSelectNames) + OrderOf(order), {}};
+}
+
+std::string KeyPattern(const std::string& typed)
+{
+    // In the key ё is е and the highest code point: a typed е must not match it.
+    const std::string e = db::SortKey("е"), yo = db::SortKey("ё");
+    const std::string afterE = RegexLiteral(yo.substr(e.size()));
+    std::string pattern = "^";
+    for (const std::string& c : Characters(typed)) {
+        if (c == "%") {
+            pattern += ".*";
+        } else if (c == "_") {
+            pattern += "(?:" + RegexLiteral(yo) + "|.)";
+        } else {
+            const std::string key = db::SortKey(c);
+            pattern += RegexLiteral(key);
+            if (key == e)
+                pattern += "(?!" + afterE + ")";
+        }
+    }
+    return pattern;
 }
 
 Statement SearchStatement(const std::string& typed, NameOrder order)
@@ -76,20 +174,28 @@ Statement SearchStatement(const std::string& typed, NameOrder order)
     if (typed.empty())
         return ListAllStatement(order);
     Statement s;
-    s.Params.emplace_back("pattern", typed + "%");
-    std::string where = " WHERE reciever_name LIKE :pattern";
+    const bool server = order == NameOrder::ServerKeyed;
+    const std::string key = server ? kServerKey : "reciever_key";
+    std::string where;
+    if (server) {
+        s.Params.emplace_back("pattern", KeyPattern(typed));
+        where = " WHERE " + key + " ~ :pattern";
+    } else {
+        s.Params.emplace_back("pattern", typed + "%");
+        where = " WHERE reciever_name LIKE :pattern";
+    }
     // The part before the first wildcard bounds the range of the key index.
     const std::string literal = typed.substr(0, typed.find_first_of("%_"));
-    if (order == NameOrder::Keyed && !literal.empty()) {
+    if (order != NameOrder::Collated && !literal.empty()) {
         const std::string low = db::SortKey(literal);
-        where += " AND reciever_key >= :low";
+        where += " AND " + key + " >= :low";
         s.Params.emplace_back("low", low);
         if (std::string high = db::PastPrefix(low); !high.empty()) {
-            where += " AND reciever_key < :high";
+            where += " AND " + key + " < :high";
             s.Params.emplace_back("high", high);
         }
     }
-    s.Sql = std::string(kSelectNames) + where + (order == NameOrder::Keyed ? kKeyOrder : kCollatedOrder);
+    s.Sql = std::string(kSelectNames) + where + OrderOf(order);
     return s;
 }
 
@@ -127,7 +233,7 @@ std::optional<std::filesystem::path> FindSampleBase(const std::filesystem::path&
 
 void CheckReceiverBase(db::Connection& connection)
 {
-    const std::string name = connection.Path();
+    const std::string name = ShownName(connection);
     bool has;
     try {
         has = connection.HasTable("vorlins");
@@ -141,13 +247,69 @@ void CheckReceiverBase(db::Connection& connection)
 void RefreshNameKeys(db::Connection& connection)
 {
     // Looked for first: the update would take the write lock even for no row.
-    if (HasUnkeyedRows(connection))
+    if (!HasUnkeyedRows(connection))
+        return;
+    if (!connection.IsServer()) {
         connection.Execute(kFillKeys);
+        return;
+    }
+    // A server cannot fold names Vorlin's way: the keys are made here and
+    // written in one transaction (a row renamed meanwhile keeps its new,
+    // empty key for the next refresh).
+    db::Query rows(&connection);
+    rows.SetSql("SELECT reciever_id, reciever_name FROM vorlins WHERE reciever_key IS NULL");
+    rows.Open();
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (; !rows.Eof(); rows.Next())
+        keys.emplace_back(rows.FieldText(0), db::SortKey(rows.FieldText(1)));
+    rows.Close();
+    connection.Execute("BEGIN");
+    try {
+        db::Query write(&connection);
+        for (const auto& [id, key] : keys) {
+            write.SetSql("UPDATE vorlins SET reciever_key = :key WHERE reciever_id = CAST(:id AS INTEGER) "
+                         "AND reciever_key IS NULL");
+            write.SetParam("key", key);
+            write.SetParam("id", id);
+            write.Execute();
+        }
+        connection.Execute("COMMIT");
+    } catch (...) {
+        try {
+            connection.Execute("ROLLBACK");
+        } catch (const db::Error&) {
+        }
+        throw;
+    }
 }
+
+namespace {
+
+NameOrder PrepareServerBase(db::Connection& connection)
+{
+    const bool keyColumn = HasKeyColumn(connection);
+    const std::map<std::string, std::string> schema = ServerSchemaOfVorlins(connection);
+    const bool complete = keyColumn && schema.count(kKeyIndex) && schema.count(kUnkeyedIndex)
+                          && schema.count(kRenamedTrigger);
+    if (connection.ReadOnly())
+        return NameOrder::ServerKeyed; // the keys serve as the last writer left them
+    if (!complete) {
+        // Once per base, every row kept; the statements of one call are one
+        // transaction on the server: all made or none.
+        connection.Execute(std::string(keyColumn ? "" : "ALTER TABLE vorlins ADD COLUMN reciever_key TEXT;\n")
+                           + kServerSearchParts);
+    }
+    RefreshNameKeys(connection);
+    return NameOrder::ServerKeyed;
+}
+
+} // namespace
 
 NameOrder PrepareReceiverBase(db::Connection& connection)
 {
     CheckReceiverBase(connection);
+    if (connection.IsServer())
+        return PrepareServerBase(connection);
     const bool keyColumn = HasKeyColumn(connection);
     const std::map<std::string, std::string> schema = SchemaOfVorlins(connection);
     const auto collatedIndex = schema.find(kCollatedIndex);

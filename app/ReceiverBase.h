@@ -30,6 +30,9 @@ enum class NameOrder {
     Keyed,    // by the name-key column and its index (every writable base)
     Collated, // by Vorlin's collation and LIKE, without an index (a read-only
               // base whose keys are missing or not all set)
+    ServerKeyed, // a server base: by the key column compared byte by byte,
+                 // the typed pattern matched against the key (the server
+                 // knows neither Vorlin's collation nor its LIKE)
 };
 
 // Every receiver (id and name), sorted by name without regard to letter case.
@@ -66,8 +69,10 @@ BaseLocation LocateBase(const std::filesystem::path& programFolder = shell::Prog
 // system data folder, or share/vorlin beside the program's bin folder), if any.
 std::optional<std::filesystem::path> FindSampleBase(const std::filesystem::path& programFolder = shell::ProgramFolder());
 
-// The statements that make a new, empty receiver base (resources/base/schema.sql).
+// The statements that make a new, empty receiver base (resources/base/schema.sql),
+// and a server base (resources/base/server-schema.sql).
 std::string_view ReceiverSchema();
+std::string_view ServerReceiverSchema();
 
 // Raises when the open base has no receiver table.
 void CheckReceiverBase(db::Connection& connection);
@@ -79,6 +84,9 @@ NameOrder PrepareReceiverBase(db::Connection& connection);
 // Gives every row without a name key one: rows written since by the update
 // statements or by other programs. One index probe when there are none.
 void RefreshNameKeys(db::Connection& connection);
+// The pattern a server matches the name key against for the typed text:
+// the same names as Vorlin's LIKE of typed% on the names.
+std::string KeyPattern(const std::string& typed);
 // Opens an existing base (read-write where the file allows) and prepares
 // it; the errors name the file.
 NameOrder OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path,

@@ -130,10 +130,11 @@ void TfrmMain::FormShow(TComponent*)
     // The path is quoted so that no character of a folder name can end it.
     const BaseLocation where = Base();
     const std::filesystem::path& base = where.Path;
+    const bool server = db::IsServerAddress(base.string());
     std::error_code ec;
-    if (!std::filesystem::exists(base, ec) && !std::filesystem::is_symlink(base, ec))
+    if (!server && !std::filesystem::exists(base, ec) && !std::filesystem::is_symlink(base, ec))
         _OfferNewBase(where);
-    if (db::IsAccessFile(base.string()))
+    if (!server && db::IsAccessFile(base.string()))
         _OfferConversion(base);
     dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(base.string())
                                       + ";Persist Security Info=False");
@@ -144,8 +145,15 @@ void TfrmMain::FormShow(TComponent*)
     }
     try {
         fNameOrder = PrepareReceiverBase(dbConnection->Database());
+    } catch (const db::Error&) {
+        // A server base without the receiver table: the same question as a missing file.
+        if (!server || !_OfferServerTable()) {
+            // A file that is no receiver base is treated like a missing one.
+            dbConnection->Close();
+            throw;
+        }
+        fNameOrder = PrepareReceiverBase(dbConnection->Database());
     } catch (...) {
-        // A file that is no receiver base is treated like a missing one.
         dbConnection->Close();
         throw;
     }
@@ -153,6 +161,20 @@ void TfrmMain::FormShow(TComponent*)
     dbQuery->Open();
     _FillReceivers();
     lvRecievers->SetDoubleBuffered(true);
+}
+
+bool TfrmMain::_OfferServerTable()
+{
+    db::Connection& base = dbConnection->Database();
+    if (base.HasTable("vorlins"))
+        return false; // there, but something else is wrong with it
+    const std::string shown = db::RedactedAddress(base.Path());
+    const std::string text = i18n::Tr("Vorlin found no receiver base. It looked for:") + std::string("\r\n\r\n    ") + shown
+                             + "\r\n\r\n" + i18n::Format(i18n::Tr("Create an empty receiver base '%s'?"), shown);
+    if (MessageBox(text, Application->Title(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    base.Execute(std::string(ServerReceiverSchema()));
+    return true;
 }
 
 void TfrmMain::_OfferNewBase(const BaseLocation& where)
@@ -250,7 +272,7 @@ void TfrmMain::edtNameChange(TComponent*)
         return;
     _SetStatement(SearchStatement(edtName->Text(), fNameOrder));
     // Rows added or renamed since (by an update run or another program) get their keys first.
-    if (fNameOrder == NameOrder::Keyed && !dbConnection->Database().ReadOnly())
+    if (fNameOrder != NameOrder::Collated && !dbConnection->Database().ReadOnly())
         RefreshNameKeys(dbConnection->Database());
     // Opened before the list is cleared: a failing statement leaves the list as it was.
     dbQuery->Open();

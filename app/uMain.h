@@ -96,6 +96,8 @@ private:
     // No base where it was looked for: asks to copy the sample base there,
     // make an empty one, or go on without (nothing is made unasked).
     void _OfferNewBase(const BaseLocation& where);
+    // A server base that lacks the receiver table: asks, and makes it; false when not made.
+    bool _OfferServerTable();
     // Appends a journal row from the fields, with this id and operation.
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.

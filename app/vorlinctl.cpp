@@ -47,7 +47,8 @@ constexpr const char* kUsage = i18n::TrNoop(
     "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
     "The base is the one --db names, else $VORLIN_DB, else db.mdb beside vorlinctl when it is\n"
     "there, else db.mdb in $XDG_DATA_HOME/vorlin (~/.local/share/vorlin). Only init and import\n"
-    "make a base.\n");
+    "make a base. PATH may also name a base on a PostgreSQL server (postgresql://USER@HOST/BASE\n"
+    "or host=HOST dbname=BASE ...); init there makes the table, then runs the scripts as written.\n");
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -201,11 +202,9 @@ int Import(const std::string& path, std::vector<std::string> args)
     return 0;
 }
 
-int Init(const std::string& path, const std::vector<std::string>& scripts)
+std::string ReadScripts(const std::vector<std::string>& scripts)
 {
-    if (scripts.empty())
-        throw UsageError(Tr("init needs at least one SQL script"));
-    std::string sql = "BEGIN;\n";
+    std::string sql;
     for (const std::string& name : scripts) {
         std::ifstream in(name, std::ios::binary);
         if (!in)
@@ -214,7 +213,35 @@ int Init(const std::string& path, const std::vector<std::string>& scripts)
         text << in.rdbuf();
         sql += text.str() + "\n";
     }
-    sql += "COMMIT;\n";
+    return sql;
+}
+
+// A server base: Vorlin's table made, then the scripts run as written, all
+// in one transaction (the server runs one call's statements as one); a base
+// that already has the table is never touched.
+int InitServer(const std::string& address, const std::vector<std::string>& scripts)
+{
+    const std::string sql = ReadScripts(scripts);
+    db::Connection base;
+    base.Open(address);
+    if (base.HasTable("vorlins"))
+        throw db::Error(Format(Tr("'%s' already has a receiver table; an existing base is never overwritten."),
+                               db::RedactedAddress(address)));
+    // Rows given with their ids leave the id generator behind them.
+    base.Execute(std::string(app::ServerReceiverSchema()) + "\n" + sql
+                 + "\nSELECT setval(pg_get_serial_sequence('vorlins', 'reciever_id'), "
+                   "COALESCE(max(reciever_id), 0) + 1, false) FROM vorlins;");
+    app::PrepareReceiverBase(base); // complete, with every name key
+    return 0;
+}
+
+int Init(const std::string& path, const std::vector<std::string>& scripts)
+{
+    if (db::IsServerAddress(path))
+        return InitServer(path, scripts);
+    if (scripts.empty())
+        throw UsageError(Tr("init needs at least one SQL script"));
+    const std::string sql = "BEGIN;\n" + ReadScripts(scripts) + "COMMIT;\n";
     db::Connection base;
     base.Open(path, db::OpenMode::Create);
     try {

@@ -1,0 +1,251 @@
+// The receiver base on a PostgreSQL server the test starts: the same rows
+// in the same order as the file base for every typed text, keys made for
+// rows others write, and what opening checks.
+#include "app/ReceiverBase.h"
+#include "app/Updates.h"
+#include "platform/xml/XmlDocument.h"
+#include "tests/app/MainWindowFixture.h"
+#include "tests/support/PostgresServer.h"
+
+namespace vorlin::app::testing {
+namespace {
+
+class ServerBaseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new vorlin::testing::PostgresServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    // A server base made from the server schema, holding these receivers.
+    std::string MakeServerBase(const std::vector<Receiver>& receivers)
+    {
+        const std::string address = server->Address(server->NewDatabase());
+        db::Connection c;
+        c.Open(address);
+        c.Execute(std::string(ServerReceiverSchema()));
+        Insert(c, receivers);
+        return address;
+    }
+    static void Insert(db::Connection& c, const std::vector<Receiver>& receivers)
+    {
+        db::Query insert(&c);
+        for (const Receiver& r : receivers) {
+            insert.SetSql(kInsertStatement);
+            insert.SetParam("rec_name", r.Name);
+            insert.SetParam("rec_code", r.Codes);
+            insert.Execute();
+        }
+    }
+    static std::vector<std::string> Names(db::Connection& c, NameOrder order, const std::string& typed)
+    {
+        const Statement s = SearchStatement(typed, order);
+        db::Query q(&c);
+        q.SetSql(s.Sql);
+        SetParams(q, s);
+        q.Open();
+        std::vector<std::string> names;
+        for (; !q.Eof(); q.Next())
+            names.emplace_back(q.FieldText(kNameField));
+        return names;
+    }
+
+    static vorlin::testing::PostgresServer* server;
+};
+vorlin::testing::PostgresServer* ServerBaseTest::server = nullptr;
+
+TEST_F(ServerBaseTest, EveryTypedTextFindsWhatTheFileBaseFinds)
+{
+    const std::vector<Receiver> receivers = {
+        {"Apple", "1"},      {"apple", "2"},        {"APPLE TV", "3"},    {"Галактика", "4"}, {"галактика два", "5"},
+        {"Ёлка Plus", "6"},  {"ель", "7"},          {"Ель", "8"},         {"ежевика", "9"},   {"50% off", "10"},
+        {"a_b", "11"},       {"axb", "12"},         {"O'Neil", "13"},     {"zenith ONE", "14"}, {"Ωmega", "15"},
+        {"ωMEGA 2", "16"},   {"Straße", "17"},      {"STRASSE", "18"},    {"", "19"},         {"x.y*z", "20"},
+        {"(paren)", "21"},   {"back\\slash", "22"}, {"ЁЖ", "23"},         {"е", "24"},        {"ё", "25"}};
+    const fs::path file = fs::temp_directory_path() / ("vorlin-parity-" + std::to_string(::getpid()) + ".mdb");
+    fs::remove(file);
+    WriteBase(file, receivers);
+    db::Connection fileBase, serverBase;
+    const NameOrder fileOrder = OpenReceiverBase(fileBase, file);
+    const NameOrder serverOrder = OpenReceiverBase(serverBase, MakeServerBase(receivers));
+    ASSERT_EQ(fileOrder, NameOrder::Keyed);
+    ASSERT_EQ(serverOrder, NameOrder::ServerKeyed);
+    // Some answers spelled out, so that the comparison below compares something.
+    EXPECT_EQ(Names(fileBase, fileOrder, "ел"), (std::vector<std::string>{"Ель", "ель"}));
+    EXPECT_EQ(Names(fileBase, fileOrder, "ё"), (std::vector<std::string>{"ё", "ЁЖ", "Ёлка Plus"}));
+    EXPECT_EQ(Names(fileBase, fileOrder, "a_"), (std::vector<std::string>{"a_b", "Apple", "apple", "APPLE TV", "axb"}));
+    EXPECT_EQ(Names(fileBase, fileOrder, "_").size(), receivers.size() - 1) << "every name but the empty one";
+    for (const char* typed : {"", "a", "AP", "apple ", "гал", "ГАЛАКТИКА Д", "Ё", "ё", "е", "Е", "ел", "ЕЛЬ", "%",
+                              "_", "a_", "a\\_", "5", "50%", "50% o", "%tv", "%о%", "_л", "o'", "x.", "x.y*", "(",
+                              "back\\", "ω", "Ω", "straß", "strasse", "z\xF4\x8F\xBF\xBF", "nothing here", "'; --"}) {
+        EXPECT_EQ(Names(serverBase, serverOrder, typed), Names(fileBase, fileOrder, typed)) << "typed: " << typed;
+    }
+    fileBase.Close();
+    fs::remove(file);
+}
+
+TEST_F(ServerBaseTest, RowsWrittenByOthersGetTheirKeysAndRenamesAreFoundAgain)
+{
+    const std::string address = MakeServerBase({{"Orbita", "1"}});
+    db::Connection base;
+    ASSERT_EQ(OpenReceiverBase(base, address), NameOrder::ServerKeyed);
+    // Another program: a new row without a key, a rename of a keyed one.
+    db::Connection other;
+    other.Open(address);
+    Insert(other, {{"Ёлка", "2"}});
+    other.Execute("UPDATE vorlins SET reciever_name = 'Zenith' WHERE reciever_name = 'Orbita'");
+    RefreshNameKeys(base);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "ёл"), std::vector<std::string>{"Ёлка"});
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "z"), std::vector<std::string>{"Zenith"});
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "orb"), std::vector<std::string>{});
+}
+
+TEST_F(ServerBaseTest, OpeningAServerBaseChecksItAndMakesWhatSearchNeedsOnce)
+{
+    // A base made by another program: no key column, no indexes, no trigger.
+    const std::string address = server->Address(server->NewDatabase());
+    {
+        db::Connection c;
+        c.Open(address);
+        c.Execute("CREATE TABLE vorlins (reciever_id SERIAL PRIMARY KEY, reciever_name TEXT, reciever_codes TEXT)");
+        Insert(c, {{"Орбита", "1"}, {"Alpha", "2"}});
+    }
+    db::Connection base;
+    ASSERT_EQ(OpenReceiverBase(base, address), NameOrder::ServerKeyed);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "ОРБ"), std::vector<std::string>{"Орбита"});
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Alpha", "Орбита"}));
+    base.Close();
+
+    // A base without the table: the same question as a missing file.
+    const std::string empty = server->Address(server->NewDatabase());
+    try {
+        OpenReceiverBase(base, empty);
+        ADD_FAILURE() << "opened";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("has no table vorlins"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(base.Connected());
+
+    // A role that may read but not change the schema: the server's message, nothing made.
+    const std::string plain = server->Address(server->NewDatabase());
+    {
+        db::Connection c;
+        c.Open(plain);
+        c.Execute("CREATE TABLE vorlins (reciever_id SERIAL PRIMARY KEY, reciever_name TEXT, reciever_codes TEXT);"
+                  "GRANT SELECT ON vorlins TO tester");
+    }
+    const std::string asTester = "host=" + server->SocketFolder() + " dbname=" + plain.substr(plain.find("dbname=") + 7,
+                                                                                                plain.find(" user") - plain.find("dbname=") - 7)
+                                 + " user=tester password=tester-secret";
+    try {
+        OpenReceiverBase(base, asTester);
+        ADD_FAILURE() << "prepared without rights";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("owner"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("tester-secret"), std::string::npos) << e.what();
+    }
+    db::Connection check;
+    check.Open(plain);
+    EXPECT_FALSE(check.HasTable("nothing"));
+    db::Query q(&check);
+    q.SetSql("SELECT count(*) AS n FROM information_schema.columns WHERE table_name = 'vorlins'");
+    q.Open();
+    EXPECT_EQ(q.FieldText("n"), "3") << "no key column was half-made";
+}
+
+TEST_F(ServerBaseTest, UpdatesRunOnTheServerAsOnTheFile)
+{
+    const std::string address = MakeServerBase({{"Orbita", "1"}, {"Zebra 2", "z"}, {"Галактика", "старый"}});
+    db::Connection base;
+    ASSERT_EQ(OpenReceiverBase(base, address), NameOrder::ServerKeyed);
+    db::Query query(&base);
+    std::vector<std::string> shown;
+    const UpdateCounts counts = RunRecords(
+        xml::Document::Parse("<update_list>\r\n"
+                             "<rec id='0' op='add'>\r\n<reciever>Orbitex &amp; Co</reciever>\r\n<code>Menu: 1\r\nReset: 2</code>\r\n</rec>\r\n"
+                             "<rec id='2' op='del'>\r\n<reciever>Zebra 2</reciever>\r\n<code>z</code>\r\n</rec>\r\n"
+                             "<rec id='3' op='upd'>\r\n<reciever>Галактика Про</reciever>\r\n<code>новый</code>\r\n</rec>\r\n"
+                             "</update_list>"),
+        query, [&](const std::string& text) {
+            shown.push_back(text);
+            return true;
+        });
+    EXPECT_EQ(counts.Added, 1);
+    EXPECT_EQ(counts.Deleted, 1);
+    RefreshNameKeys(base);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Orbita", "Orbitex & Co", "Галактика Про"}));
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "галактика п"), std::vector<std::string>{"Галактика Про"});
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), SummaryText(counts));
+}
+
+} // namespace
+} // namespace vorlin::app::testing
+
+namespace vorlin::app::testing {
+namespace {
+
+// The main window on a server base named by $VORLIN_DB.
+class ServerWindowTest : public MainWindowTest {
+protected:
+    static void SetUpTestSuite() { server = new vorlin::testing::PostgresServer(); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+    TfrmMain* ShowOn(const std::string& address)
+    {
+        Environment.Set("VORLIN_DB", address);
+        App->Initialize({"vorlin"});
+        form = new TfrmMain(App.get());
+        App->AddForm(form);
+        form->Show();
+        App->ProcessMessages();
+        return form;
+    }
+    static vorlin::testing::PostgresServer* server;
+};
+vorlin::testing::PostgresServer* ServerWindowTest::server = nullptr;
+
+TEST_F(ServerWindowTest, TheWindowListsSearchesAndShowsAServerBase)
+{
+    const std::string address = server->Address(server->NewDatabase());
+    {
+        db::Connection c;
+        c.Open(address);
+        c.Execute(std::string(ServerReceiverSchema()));
+        db::Query insert(&c);
+        for (const auto& [name, codes] : std::vector<std::pair<std::string, std::string>>{
+                 {"Галактика Мини", "Код: 1\nСброс: 0000"}, {"apple Box", "A"}, {"Apple TV", "B"}}) {
+            insert.SetSql(kInsertStatement);
+            insert.SetParam("rec_name", name);
+            insert.SetParam("rec_code", codes);
+            insert.Execute();
+        }
+    }
+    ShowOn(address);
+    ASSERT_TRUE(form->dbConnection->Connected());
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"apple Box", "Apple TV", "Галактика Мини"}));
+    Search("ГАЛ");
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Галактика Мини"});
+    Pick("Галактика Мини");
+    EXPECT_EQ(form->lblCodes->Caption(), "Код: 1\nСброс: 0000");
+    EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(ServerWindowTest, AServerBaseWithoutTheTableIsOfferedOne)
+{
+    const std::string address = server->Address(server->NewDatabase());
+    ShowOn(address); // the box is answered with its first button, yes
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("Create an empty receiver base"), std::string::npos) << Boxes[0].Text;
+    ASSERT_TRUE(form->dbConnection->Connected());
+    EXPECT_TRUE(ListedNames().empty());
+    EXPECT_TRUE(form->dbConnection->Database().HasTable("vorlins"));
+}
+
+} // namespace
+} // namespace vorlin::app::testing
