@@ -2,6 +2,7 @@
 #include "platform/i18n/Translate.h"
 
 #include "app/ReceiverBase.h"
+#include "platform/db/UnicodeCase.h"
 
 #include <charconv>
 #include <cstring>
@@ -147,6 +148,75 @@ void CopySampleBase(const fs::path& sample, const fs::path& base)
         c.Open(partial.string());
         PrepareReceiverBase(c);
     });
+}
+
+namespace {
+
+// Every receiver of an open base, by id.
+void ReadReceivers(db::Connection& base, const std::function<void(const db::JetFile::Row&)>& each)
+{
+    db::Query rows(&base);
+    rows.SetSql("SELECT reciever_id, reciever_name, reciever_codes FROM vorlins ORDER BY reciever_id");
+    for (rows.Open(); !rows.Eof(); rows.Next())
+        each({std::string(rows.FieldText(0)), std::string(rows.FieldText(1)), std::string(rows.FieldText(2))});
+}
+
+int64_t WriteServerBase(const std::string& target, const ImportSource& rows)
+{
+    db::Connection c;
+    c.Open(target);
+    const std::string shown = db::RedactedAddress(target);
+    c.Execute("BEGIN");
+    try {
+        if (c.HasTable("vorlins")) {
+            db::Query any(&c);
+            any.SetSql("SELECT 1 FROM vorlins LIMIT 1");
+            any.Open();
+            if (!any.Eof())
+                throw db::Error(i18n::Format(i18n::Tr("'%s' already holds receivers; a base is only copied into an empty one."), shown));
+        } else {
+            c.Execute(std::string(ServerReceiverSchema()));
+        }
+        // The key column may be missing from a table made by another program.
+        c.Execute("ALTER TABLE vorlins ADD COLUMN IF NOT EXISTS reciever_key TEXT");
+        db::Query insert(&c);
+        int64_t count = 0;
+        rows([&](const db::JetFile::Row& row) {
+            ++count;
+            insert.SetSql("INSERT INTO vorlins (reciever_id, reciever_name, reciever_codes, reciever_key) "
+                          "VALUES (:id, :name, :codes, :key)");
+            insert.SetParam("id", WholeId(row.at(0), count));
+            insert.SetParam("name", row.at(1));
+            insert.SetParam("codes", row.at(2));
+            insert.SetParam("key", db::SortKey(row.at(1)));
+            insert.Execute();
+        });
+        // New receivers get ids after the copied ones.
+        c.Execute("SELECT setval(pg_get_serial_sequence('vorlins', 'reciever_id'), COALESCE(max(reciever_id), 0) + 1, "
+                  "false) FROM vorlins");
+        c.Execute("COMMIT");
+        PrepareReceiverBase(c);
+        return count;
+    } catch (...) {
+        try {
+            c.Execute("ROLLBACK");
+        } catch (const db::Error&) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+int64_t MigrateBase(const std::string& source, const std::string& target)
+{
+    db::Connection from;
+    OpenReceiverBase(from, source, db::OpenMode::ReadOnly);
+    const ImportSource rows = [&](const std::function<void(const db::JetFile::Row&)>& each) { ReadReceivers(from, each); };
+    if (db::IsServerAddress(target))
+        return WriteServerBase(target, rows);
+    MakeFolderFor(target);
+    return WriteImportedBase(target, rows);
 }
 
 int64_t ImportAccessBase(const fs::path& access, const fs::path& base, const ImportColumns& columns)

@@ -35,6 +35,12 @@ void CreateEmptyBase(const std::filesystem::path& base);
 // writable and checked; the sample itself is only read. Never over an
 // existing file; on an error nothing is left behind.
 void CopySampleBase(const std::filesystem::path& sample, const std::filesystem::path& base);
+// Copies every receiver of the base `source` (a file or a server base),
+// ids kept, into `target`: a new file as WriteImportedBase writes it, or a
+// server base whose table is missing (it is made) or empty, all in one
+// transaction; names get their search keys as they are written. Answers
+// the number of receivers copied.
+int64_t MigrateBase(const std::string& source, const std::string& target);
 // A name beside `path` that is free: path + suffix, else with .1, .2, ...
 std::filesystem::path FreeName(const std::filesystem::path& path, const std::string& suffix);
 

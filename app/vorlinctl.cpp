@@ -44,6 +44,7 @@ constexpr const char* kUsage = i18n::TrNoop(
     "       vorlinctl [--db PATH] import ACCESS.mdb [--table T] [--id C] [--name C] [--codes C]\n"
     "       vorlinctl [--db PATH] apply FILE|-\n"
     "       vorlinctl [--db PATH] fetch\n"
+    "       vorlinctl [--db PATH] migrate TARGET\n"
     "       vorlinctl skin-gallery [--skin NAME] [--skins DIR] [--only NAME,...] OUT.png\n"
     "The base is the one --db names, else $VORLIN_DB, else db.mdb beside vorlinctl when it is\n"
     "there, else db.mdb in $XDG_DATA_HOME/vorlin (~/.local/share/vorlin). Only init and import\n"
@@ -235,6 +236,17 @@ int InitServer(const std::string& address, const std::vector<std::string>& scrip
     return 0;
 }
 
+// Every receiver, ids kept, from the base into a new or empty one.
+int Migrate(const std::string& source, const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        throw UsageError(Tr("migrate takes the base to copy into"));
+    const int64_t count = app::MigrateBase(source, args[0]);
+    auto shown = [](const std::string& base) { return db::IsServerAddress(base) ? db::RedactedAddress(base) : base; };
+    std::printf("%s\n", Format(Tr("Copied %ld receivers from %s to %s."), long(count), shown(source), shown(args[0])).c_str());
+    return 0;
+}
+
 int Init(const std::string& path, const std::vector<std::string>& scripts)
 {
     if (db::IsServerAddress(path))
@@ -287,6 +299,8 @@ int main(int argc, char** argv)
             return Init(path, args);
         if (command == "import")
             return Import(path, args);
+        if (command == "migrate")
+            return Migrate(path, args);
         if (command != "search" && command != "show" && command != "apply" && command != "fetch")
             throw UsageError(Format(Tr("unknown command %s"), command));
         if (command == "fetch" && !args.empty())

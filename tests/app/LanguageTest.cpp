@@ -124,9 +124,11 @@ void ExpectOnlyTheLanguage(const std::vector<ShownText>& texts)
 
 void ExpectEveryCaptionFits(const std::vector<ShownText>& texts)
 {
-    for (const ShownText& t : texts)
-        if (t.Room > 0)
+    for (const ShownText& t : texts) {
+        if (t.Room > 0) {
             EXPECT_LE(t.Needed, t.Room) << t.Where << ": \"" << t.Text << "\" needs " << t.Needed << " pixels";
+        }
+    }
 }
 
 class LanguageTest : public MainWindowTest {

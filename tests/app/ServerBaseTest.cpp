@@ -249,3 +249,81 @@ TEST_F(ServerWindowTest, AServerBaseWithoutTheTableIsOfferedOne)
 
 } // namespace
 } // namespace vorlin::app::testing
+
+namespace vorlin::app::testing {
+namespace {
+
+class MigrateTest : public ServerWindowTest {
+protected:
+    // id, name and codes of every receiver, by id.
+    static std::vector<std::string> Rows(const std::string& base)
+    {
+        db::Connection c;
+        c.Open(base);
+        db::Query q(&c);
+        q.SetSql("SELECT reciever_id, reciever_name, reciever_codes FROM vorlins ORDER BY reciever_id");
+        std::vector<std::string> rows;
+        for (q.Open(); !q.Eof(); q.Next())
+            rows.push_back(std::string(q.FieldText(0)) + "|" + std::string(q.FieldText(1)) + "|"
+                           + std::string(q.FieldText(2)));
+        return rows;
+    }
+};
+
+TEST_F(MigrateTest, EveryReceiverGoesWithItsIdBothWaysAndBetweenServers)
+{
+    // A file base with gaps in its ids, Cyrillic names and codes of many lines.
+    const fs::path file = folder / "source.mdb";
+    WriteBase(file, {{"Галактика Мини", "Код: 1\nСброс: 0000\nМеню: 7"}, {"gone", "x"}, {"Ёлка Plus", "a\r\nb"},
+                     {"O'Neil \"Box\"", ""}});
+    {
+        db::Connection c;
+        c.Open(file.string());
+        c.Execute("DELETE FROM vorlins WHERE reciever_name = 'gone'");
+    }
+    const std::vector<std::string> expected = Rows(file.string());
+    ASSERT_EQ(expected.size(), 3u);
+
+    const std::string server1 = server->Address(server->NewDatabase()), server2 = server->Address(server->NewDatabase());
+    const fs::path back = folder / "back.mdb";
+    const struct {
+        std::string From, To;
+    } steps[] = {{file.string(), server1}, {server1, server2}, {server2, back.string()}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(MigrateBase(step.From, step.To), 3) << step.To;
+        EXPECT_EQ(Rows(step.To), expected) << step.To;
+    }
+    // The copies are searchable at once, and new receivers get new ids.
+    db::Connection copy;
+    ASSERT_EQ(OpenReceiverBase(copy, server2), NameOrder::ServerKeyed);
+    db::Query q(&copy);
+    q.SetSql(kInsertStatement);
+    q.SetParam("rec_name", "Новый");
+    q.SetParam("rec_code", "1");
+    q.Execute();
+    q.SetSql("SELECT max(reciever_id) AS id FROM vorlins");
+    q.Open();
+    EXPECT_EQ(q.FieldText("id"), "5");
+}
+
+TEST_F(MigrateTest, ATargetThatHoldsReceiversIsLeftAsItWas)
+{
+    const fs::path file = folder / "source.mdb";
+    WriteBase(file, {{"A", "1"}, {"B", "2"}});
+    const std::string full = server->Address(server->NewDatabase());
+    MigrateBase(file.string(), full);
+    const std::vector<std::string> before = Rows(full);
+    for (const std::string& target : {full, file.string()}) {
+        EXPECT_THROW(MigrateBase(file.string(), target), db::Error) << target;
+    }
+    EXPECT_EQ(Rows(full), before);
+    // A source that cannot be read leaves the target untouched too.
+    const std::string empty = server->Address(server->NewDatabase());
+    EXPECT_THROW(MigrateBase((folder / "missing.mdb").string(), empty), db::Error);
+    db::Connection c;
+    c.Open(empty);
+    EXPECT_FALSE(c.HasTable("vorlins"));
+}
+
+} // namespace
+} // namespace vorlin::app::testing
