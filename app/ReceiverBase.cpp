@@ -55,7 +55,18 @@ constexpr const char* kServerSearchParts =
     "  RETURN NEW;\n"
     "END $$;\n"
     "CREATE OR REPLACE TRIGGER vorlins_renamed BEFORE UPDATE OF reciever_name ON vorlins\n"
-    "  FOR EACH ROW EXECUTE FUNCTION vorlins_renamed();\n";
+    "  FOR EACH ROW EXECUTE FUNCTION vorlins_renamed();\n"
+    // Every change, by Vorlin or any other program, told to the windows
+    // listening: once per statement (the server folds repeats within a
+    // transaction into one).
+    "CREATE OR REPLACE FUNCTION vorlins_changed() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+    "BEGIN\n"
+    "  PERFORM pg_notify('vorlins', '');\n"
+    "  RETURN NULL;\n"
+    "END $$;\n"
+    "CREATE OR REPLACE TRIGGER vorlins_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON vorlins\n"
+    "  FOR EACH STATEMENT EXECUTE FUNCTION vorlins_changed();\n";
+constexpr const char* kChangedTrigger = "vorlins_changed";
 
 std::string OrderOf(NameOrder order)
 {
@@ -290,7 +301,7 @@ NameOrder PrepareServerBase(db::Connection& connection)
     const bool keyColumn = HasKeyColumn(connection);
     const std::map<std::string, std::string> schema = ServerSchemaOfVorlins(connection);
     const bool complete = keyColumn && schema.count(kKeyIndex) && schema.count(kUnkeyedIndex)
-                          && schema.count(kRenamedTrigger);
+                          && schema.count(kRenamedTrigger) && schema.count(kChangedTrigger);
     if (connection.ReadOnly())
         return NameOrder::ServerKeyed; // the keys serve as the last writer left them
     if (!complete) {

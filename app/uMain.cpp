@@ -161,6 +161,62 @@ void TfrmMain::FormShow(TComponent*)
     dbQuery->Open();
     _FillReceivers();
     lvRecievers->SetDoubleBuffered(true);
+    if (server)
+        _StartFollowing();
+}
+
+void TfrmMain::_StartFollowing()
+{
+    if (!dbConnection->Database().Listen("vorlins"))
+        return;
+    // Asked four times a second, never waiting: a change shows within a second.
+    fChangesTimer = new TTimer(this);
+    fChangesTimer->SetInterval(250);
+    fChangesTimer->OnTimer = [this](TComponent*) {
+        if (!dbConnection->Connected())
+            return;
+        bool changed = false;
+        try {
+            changed = dbConnection->Database().Notified();
+        } catch (const db::Error&) {
+            return; // the server is away: asked again at the next tick
+        }
+        if (changed || fChangesPending) {
+            fChangesPending = fRunning;
+            if (!fRunning)
+                _FollowChanges();
+        }
+    };
+    fChangesTimer->SetEnabled(true);
+}
+
+void TfrmMain::_FollowChanges()
+{
+    TListItem* selected = lvRecievers->Selected();
+    const std::string selectedId = selected ? selected->Caption : std::string();
+    const int top = lvRecievers->TopIndex();
+    try {
+        _SetStatement(SearchStatement(edtName->Text(), fNameOrder));
+        if (!dbConnection->Database().ReadOnly())
+            RefreshNameKeys(dbConnection->Database());
+        dbQuery->Open();
+    } catch (const db::Error&) {
+        return; // the list stays as it was; the next change tries again
+    }
+    lvRecievers->Items().Clear();
+    _FillReceivers();
+    int found = -1;
+    for (int i = 0; !selectedId.empty() && i < lvRecievers->Items().Count(); ++i)
+        if (lvRecievers->Items()[i]->Caption == selectedId)
+            found = i;
+    if (found >= 0) {
+        fFollowing = true;
+        lvRecievers->SetItemIndex(found);
+        fFollowing = false;
+    } else if (!selectedId.empty()) {
+        lblCodes->SetCaption(""); // its receiver is gone
+    }
+    lvRecievers->Scroll(top - lvRecievers->TopIndex());
 }
 
 bool TfrmMain::_OfferServerTable()
@@ -289,6 +345,10 @@ void TfrmMain::lvRecieversSelectItem(TComponent*, TListItem* item, bool)
     while (!dbQuery->Eof()) {
         std::string codes(dbQuery->FieldText(kCodesField));
         lblCodes->SetCaption(codes);
+        if (fFollowing) {
+            dbQuery->Next();
+            continue;
+        }
         edtAdminID->SetText(std::string(dbQuery->FieldText(kIdField)));
         edtAdminName->SetText(std::string(dbQuery->FieldText(kNameField)));
         memAdminCode->Lines()->SetText(codes);
@@ -299,11 +359,19 @@ void TfrmMain::lvRecieversSelectItem(TComponent*, TListItem* item, bool)
 void TfrmMain::_RunRecords()
 {
     // Closing the window while a box is up ends the box; the run must then
-    // stop rather than apply the rest unseen.
-    RunRecords(xml->Document(), *dbQuery, [](const std::string& text) {
-        MessageBox(text, Application->Title(), MB_OK);
-        return !Application->Terminated();
-    });
+    // stop rather than apply the rest unseen. Changes heard meanwhile are
+    // followed after it: the run holds the shared query.
+    fRunning = true;
+    try {
+        RunRecords(xml->Document(), *dbQuery, [](const std::string& text) {
+            MessageBox(text, Application->Title(), MB_OK);
+            return !Application->Terminated();
+        });
+    } catch (...) {
+        fRunning = false;
+        throw;
+    }
+    fRunning = false;
 }
 
 void TfrmMain::MUpdateClick(TComponent*)

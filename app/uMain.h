@@ -106,9 +106,19 @@ private:
     void _FillReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
+    // A server base: listens for its changes and follows them.
+    void _StartFollowing();
+    // Another desk or program changed receivers: the list for the typed text
+    // again, the selection where its row still is, the scroll position and
+    // the codes shown; what is typed in the administration fields is kept.
+    void _FollowChanges();
 
     std::filesystem::path fBaseFolder;
     NameOrder fNameOrder = NameOrder::Keyed;
+    TTimer* fChangesTimer = nullptr;
+    bool fRunning = false;        // an update run holds the shared query
+    bool fChangesPending = false; // heard during a run, followed after it
+    bool fFollowing = false;      // reselecting after a change: only the codes are read again
     ImportColumns fConversionColumns;
 };
 

@@ -70,6 +70,10 @@ bool Connection::HasTable(const std::string& name)
     return !q.Eof();
 }
 
+bool Connection::Listen(const std::string& channel) { return fEngine && fEngine->Listen(channel); }
+
+bool Connection::Notified() { return fEngine && fEngine->Notified(); }
+
 int64_t Connection::LastInsertId() const { return fEngine ? fEngine->LastInsertId() : 0; }
 
 // --- Query ---

@@ -59,6 +59,12 @@ public:
     // Runs statements without parameters or rows (a script of several is allowed).
     void Execute(const std::string& script);
     bool HasTable(const std::string& name);
+    // Asks to be told of notifications on the channel; false where the base
+    // cannot tell (a file). Notified() reads what has arrived without
+    // waiting: true when one or more notifications came since it was last
+    // asked. A lost connection is made again, listening again, when asked.
+    bool Listen(const std::string& channel);
+    bool Notified();
     // True when the file cannot be written (opened read-only, or a file
     // that only allows reading).
     bool ReadOnly() const;

@@ -49,6 +49,10 @@ public:
     virtual std::string HasTableSql() const = 0;
     virtual bool ReadOnly() const = 0;
     virtual int64_t LastInsertId() const = 0;
+    // Notifications on a channel (a server's LISTEN); a file has none.
+    virtual bool Listen(const std::string&) { return false; }
+    // Reads what has arrived without waiting; true when a notification did.
+    virtual bool Notified() { return false; }
 };
 
 // path: a file's name, opened as described for Connection::Open.

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <optional>
 
 namespace vorlin::db::detail {
@@ -36,6 +38,10 @@ struct LibPq {
     decltype(&PQcmdTuples) CmdTuples = nullptr;
     decltype(&PQsetNoticeProcessor) SetNoticeProcessor = nullptr;
     decltype(&PQsetClientEncoding) SetClientEncoding = nullptr;
+    decltype(&PQconsumeInput) ConsumeInput = nullptr;
+    decltype(&PQnotifies) Notifies = nullptr;
+    decltype(&PQfreemem) Freemem = nullptr;
+    decltype(&PQescapeIdentifier) EscapeIdentifier = nullptr;
 };
 
 const LibPq& Pq()
@@ -47,7 +53,8 @@ const LibPq& Pq()
             p.ResultStatus, "PQresultErrorField", p.ResultErrorField, "PQclear", p.Clear, "PQntuples", p.Ntuples,
             "PQnfields", p.Nfields, "PQfname", p.Fname, "PQgetvalue", p.Getvalue, "PQgetlength", p.Getlength,
             "PQcmdTuples", p.CmdTuples, "PQsetNoticeProcessor", p.SetNoticeProcessor, "PQsetClientEncoding",
-            p.SetClientEncoding);
+            p.SetClientEncoding, "PQconsumeInput", p.ConsumeInput, "PQnotifies", p.Notifies, "PQfreemem", p.Freemem,
+            "PQescapeIdentifier", p.EscapeIdentifier);
     });
     if (!loaded)
         throw Error(i18n::Tr("Server bases cannot be opened: the PostgreSQL client library (libpq) could not be loaded."));
@@ -74,12 +81,15 @@ std::optional<std::string> Failure(PGconn* connection, PGresult* result)
 }
 
 // A connection lost since the last statement (a restarted server, a
-// dropped network) is made again once before the next one.
-void Reconnect(PGconn* connection)
+// dropped network) is made again once before the next one; true when it
+// was (what the session had asked for, such as LISTEN, is gone then).
+bool Reconnect(PGconn* connection)
 {
     const LibPq& pq = Pq();
-    if (pq.Status(connection) == CONNECTION_BAD)
-        pq.Reset(connection);
+    if (pq.Status(connection) != CONNECTION_BAD)
+        return false;
+    pq.Reset(connection);
+    return pq.Status(connection) == CONNECTION_OK;
 }
 
 // The text sent to the server: each ":name" becomes "$n" (a name used
@@ -142,7 +152,11 @@ ServerText ToServerText(std::string_view sql)
 
 class PostgresStatement : public Statement {
 public:
-    PostgresStatement(PGconn* connection, ServerText text) : fConnection(connection), fText(std::move(text)) {}
+    // `ensure` makes a lost connection again before the statement runs.
+    PostgresStatement(PGconn* connection, ServerText text, std::function<void()> ensure)
+        : fConnection(connection), fText(std::move(text)), fEnsure(std::move(ensure))
+    {
+    }
     ~PostgresStatement() override { Reset(); }
 
     void Bind(const Params& params) override
@@ -163,7 +177,7 @@ public:
     {
         const LibPq& pq = Pq();
         if (!fResult) {
-            Reconnect(fConnection);
+            fEnsure();
             std::vector<const char*> values;
             std::vector<int> lengths;
             for (const std::string& v : fValues)
@@ -207,6 +221,7 @@ public:
 private:
     PGconn* fConnection;
     ServerText fText;
+    std::function<void()> fEnsure;
     std::vector<std::string> fValues;
     PGresult* fResult = nullptr;
     std::vector<std::string> fColumns;
@@ -220,13 +235,18 @@ public:
 
     std::unique_ptr<Statement> Prepare(const std::string& sql) override
     {
-        return std::make_unique<PostgresStatement>(fConnection, ToServerText(sql));
+        return std::make_unique<PostgresStatement>(fConnection, ToServerText(sql), [this] { _Ensure(); });
     }
 
     void Execute(const std::string& script) override
     {
+        _Ensure();
+        _Run(script);
+    }
+
+    void _Run(const std::string& script)
+    {
         const LibPq& pq = Pq();
-        Reconnect(fConnection);
         PGresult* result = pq.Exec(fConnection, script.c_str());
         std::optional<std::string> why = Failure(fConnection, result);
         pq.Clear(result);
@@ -240,6 +260,53 @@ public:
                "AND table_name = :name";
     }
     bool ReadOnly() const override { return fReadOnly; }
+
+    bool Listen(const std::string& channel) override
+    {
+        const LibPq& pq = Pq();
+        char* quoted = pq.EscapeIdentifier(fConnection, channel.c_str(), channel.size());
+        if (!quoted)
+            throw Error(Trimmed(pq.ErrorMessage(fConnection)));
+        const std::string statement = "LISTEN " + std::string(quoted);
+        pq.Freemem(quoted);
+        Session(statement);
+        fListening = true;
+        return true;
+    }
+
+    // A statement that makes the session what it is (read-only, listening):
+    // run now and again after a reconnect.
+    void Session(const std::string& statement)
+    {
+        Execute(statement);
+        fSession.push_back(statement);
+    }
+
+    bool Notified() override
+    {
+        const LibPq& pq = Pq();
+        _Ensure();
+        bool arrived = std::exchange(fMissed, false);
+        if (!pq.ConsumeInput(fConnection))
+            return arrived; // gone: the next call makes it again
+        while (PGnotify* n = pq.Notifies(fConnection)) {
+            arrived = true;
+            pq.Freemem(n);
+        }
+        return arrived;
+    }
+
+    // A lost connection made again is made what it was; whatever changed
+    // while it was away went unheard, so the next question is answered yes.
+    void _Ensure()
+    {
+        if (!Reconnect(fConnection))
+            return;
+        for (const std::string& statement : fSession)
+            _Run(statement);
+        fMissed = fListening;
+    }
+
     int64_t LastInsertId() const override
     {
         const LibPq& pq = Pq();
@@ -252,6 +319,8 @@ public:
 private:
     PGconn* fConnection;
     bool fReadOnly;
+    std::vector<std::string> fSession; // made again after a reconnect
+    bool fListening = false, fMissed = false;
 };
 
 void IgnoreNotice(void*, const char*) {} // the server's notices are not the user's business
@@ -277,7 +346,7 @@ std::unique_ptr<Engine> OpenPostgres(const std::string& target, bool readOnly)
     if (pq.SetClientEncoding(connection, "UTF8") != 0)
         throw Error(i18n::Format(i18n::Tr("Cannot connect to '%s': %s"), RedactedAddress(target), "UTF8"));
     if (readOnly)
-        engine->Execute("SET default_transaction_read_only = on");
+        engine->Session("SET default_transaction_read_only = on");
     return engine;
 }
 

@@ -7,6 +7,10 @@
 #include "tests/app/MainWindowFixture.h"
 #include "tests/support/PostgresServer.h"
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace vorlin::app::testing {
 namespace {
 
@@ -323,6 +327,65 @@ TEST_F(MigrateTest, ATargetThatHoldsReceiversIsLeftAsItWas)
     db::Connection c;
     c.Open(empty);
     EXPECT_FALSE(c.HasTable("vorlins"));
+}
+
+} // namespace
+} // namespace vorlin::app::testing
+
+namespace vorlin::app::testing {
+namespace {
+
+TEST_F(ServerWindowTest, ChangesFromAnotherDeskShowAndKeepWhatTheUserHas)
+{
+    const std::string address = server->Address(server->NewDatabase());
+    {
+        db::Connection c;
+        c.Open(address);
+        c.Execute(std::string(ServerReceiverSchema()));
+        db::Query insert(&c);
+        for (int i = 0; i < 60; ++i) {
+            insert.SetSql(kInsertStatement);
+            insert.SetParam("rec_name", "Orbita " + std::to_string(100 + i));
+            insert.SetParam("rec_code", "code " + std::to_string(i));
+            insert.Execute();
+        }
+    }
+    ShowOn(address);
+    Search("orb");
+    form->lvRecievers->Scroll(20);
+    const int top = form->lvRecievers->TopIndex();
+    ASSERT_GT(top, 0);
+    Pick("Orbita 125");
+    form->edtAdminName->SetText("being typed");
+    ASSERT_EQ(form->lblCodes->Caption(), "code 25");
+
+    // The other desk: a new matching receiver, new codes for the shown one.
+    db::Connection other;
+    other.Open(address);
+    other.Execute("INSERT INTO vorlins (reciever_name, reciever_codes) VALUES ('Orbita 099', 'new');"
+                  "UPDATE vorlins SET reciever_codes = 'changed' WHERE reciever_name = 'Orbita 125'");
+    auto follow = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 100 && !done(); ++i) {
+            Screen->AdvanceClock(260);
+            App->ProcessMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    ASSERT_TRUE(follow([&] { return ListedNames().size() == 61; }));
+    EXPECT_EQ(ListedNames().front(), "Orbita 099");
+    EXPECT_EQ(form->edtName->Text(), "orb");
+    ASSERT_NE(form->lvRecievers->Selected(), nullptr);
+    EXPECT_EQ(form->lvRecievers->Selected()->SubItems.at(0), "Orbita 125");
+    EXPECT_EQ(form->lblCodes->Caption(), "changed");
+    EXPECT_EQ(form->lvRecievers->TopIndex(), top);
+    EXPECT_EQ(form->edtAdminName->Text(), "being typed");
+
+    // The shown receiver deleted elsewhere: its codes go.
+    other.Execute("DELETE FROM vorlins WHERE reciever_name = 'Orbita 125'");
+    ASSERT_TRUE(follow([&] { return ListedNames().size() == 60; }));
+    EXPECT_EQ(form->lblCodes->Caption(), "");
+    EXPECT_TRUE(Boxes.empty());
 }
 
 } // namespace
