@@ -67,6 +67,10 @@ constexpr const char* kServerSearchParts =
     "CREATE OR REPLACE TRIGGER vorlins_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON vorlins\n"
     "  FOR EACH STATEMENT EXECUTE FUNCTION vorlins_changed();\n";
 constexpr const char* kChangedTrigger = "vorlins_changed";
+// Held to the end of the transaction: desks changing the schema or the keys
+// at once take turns instead of deadlocking.
+constexpr const char* kServerSchemaLock = "SELECT pg_advisory_xact_lock(hashtext('vorlins schema'));\n";
+constexpr const char* kServerKeysLock = "SELECT pg_advisory_xact_lock(hashtext('vorlins keys'))";
 
 std::string OrderOf(NameOrder order)
 {
@@ -267,15 +271,16 @@ void RefreshNameKeys(db::Connection& connection)
     // A server cannot fold names Vorlin's way: the keys are made here and
     // written in one transaction (a row renamed meanwhile keeps its new,
     // empty key for the next refresh).
-    db::Query rows(&connection);
-    rows.SetSql("SELECT reciever_id, reciever_name FROM vorlins WHERE reciever_key IS NULL");
-    rows.Open();
-    std::vector<std::pair<std::string, std::string>> keys;
-    for (; !rows.Eof(); rows.Next())
-        keys.emplace_back(rows.FieldText(0), db::SortKey(rows.FieldText(1)));
-    rows.Close();
     connection.Execute("BEGIN");
     try {
+        connection.Execute(kServerKeysLock);
+        db::Query rows(&connection);
+        rows.SetSql("SELECT reciever_id, reciever_name FROM vorlins WHERE reciever_key IS NULL ORDER BY reciever_id");
+        rows.Open();
+        std::vector<std::pair<std::string, std::string>> keys;
+        for (; !rows.Eof(); rows.Next())
+            keys.emplace_back(rows.FieldText(0), db::SortKey(rows.FieldText(1)));
+        rows.Close();
         db::Query write(&connection);
         for (const auto& [id, key] : keys) {
             write.SetSql("UPDATE vorlins SET reciever_key = :key WHERE reciever_id = CAST(:id AS INTEGER) "
@@ -307,7 +312,9 @@ NameOrder PrepareServerBase(db::Connection& connection)
     if (!complete) {
         // Once per base, every row kept; the statements of one call are one
         // transaction on the server: all made or none.
-        connection.Execute(std::string(keyColumn ? "" : "ALTER TABLE vorlins ADD COLUMN reciever_key TEXT;\n")
+        // Desks opening the base at once take turns (their DDL would deadlock).
+        connection.Execute(std::string(kServerSchemaLock)
+                           + (keyColumn ? "" : "ALTER TABLE vorlins ADD COLUMN IF NOT EXISTS reciever_key TEXT;\n")
                            + kServerSearchParts);
     }
     RefreshNameKeys(connection);

@@ -83,13 +83,38 @@ std::optional<std::string> Failure(PGconn* connection, PGresult* result)
 // A connection lost since the last statement (a restarted server, a
 // dropped network) is made again once before the next one; true when it
 // was (what the session had asked for, such as LISTEN, is gone then).
-bool Reconnect(PGconn* connection)
+bool Reconnect(PGconn* connection, bool lost)
 {
     const LibPq& pq = Pq();
-    if (pq.Status(connection) != CONNECTION_BAD)
+    if (!lost && pq.Status(connection) != CONNECTION_BAD)
         return false;
     pq.Reset(connection);
-    return pq.Status(connection) == CONNECTION_OK;
+    if (pq.Status(connection) != CONNECTION_OK)
+        throw Error(i18n::Format(i18n::Tr("The connection to the server was lost: %s"), Trimmed(pq.ErrorMessage(connection))));
+    return true;
+}
+
+// A failure that ends the connection: it is gone, the server said it is
+// shutting down or ending the session (SQLSTATE class 08 and 57P), or libpq
+// itself failed (no SQLSTATE: the server closed the socket, say, which
+// libpq does not always mark as a bad connection).
+bool LostConnection(PGconn* connection, PGresult* result)
+{
+    const LibPq& pq = Pq();
+    if (pq.Status(connection) == CONNECTION_BAD || !result)
+        return true;
+    const char* state = pq.ResultErrorField(result, PG_DIAG_SQLSTATE);
+    const std::string_view code = state ? state : "";
+    return code.empty() || code.starts_with("08") || code.starts_with("57P");
+}
+
+// The error for a failed result; a lost connection says so.
+Error FailureError(PGconn* connection, PGresult* result, const std::string& why, bool& lost)
+{
+    lost = LostConnection(connection, result);
+    if (lost)
+        return Error(i18n::Format(i18n::Tr("The connection to the server was lost: %s"), why));
+    return Error(why);
 }
 
 // The text sent to the server: each ":name" becomes "$n" (a name used
@@ -152,9 +177,10 @@ ServerText ToServerText(std::string_view sql)
 
 class PostgresStatement : public Statement {
 public:
-    // `ensure` makes a lost connection again before the statement runs.
-    PostgresStatement(PGconn* connection, ServerText text, std::function<void()> ensure)
-        : fConnection(connection), fText(std::move(text)), fEnsure(std::move(ensure))
+    // `ensure` makes a lost connection again before the statement runs;
+    // `lost` is told when a run finds it gone.
+    PostgresStatement(PGconn* connection, ServerText text, std::function<void()> ensure, std::function<void()> lost)
+        : fConnection(connection), fText(std::move(text)), fEnsure(std::move(ensure)), fLost(std::move(lost))
     {
     }
     ~PostgresStatement() override { Reset(); }
@@ -185,8 +211,12 @@ public:
             fResult = pq.ExecParams(fConnection, fText.Sql.c_str(), int(values.size()), nullptr, values.data(),
                                     lengths.data(), nullptr, 0);
             if (std::optional<std::string> why = Failure(fConnection, fResult)) {
+                bool lost = false;
+                Error error = FailureError(fConnection, fResult, *why, lost);
                 Reset();
-                throw Error(*why);
+                if (lost)
+                    fLost();
+                throw error;
             }
             fColumns.clear();
             for (int i = 0; i < pq.Nfields(fResult); ++i)
@@ -221,7 +251,7 @@ public:
 private:
     PGconn* fConnection;
     ServerText fText;
-    std::function<void()> fEnsure;
+    std::function<void()> fEnsure, fLost;
     std::vector<std::string> fValues;
     PGresult* fResult = nullptr;
     std::vector<std::string> fColumns;
@@ -235,7 +265,8 @@ public:
 
     std::unique_ptr<Statement> Prepare(const std::string& sql) override
     {
-        return std::make_unique<PostgresStatement>(fConnection, ToServerText(sql), [this] { _Ensure(); });
+        return std::make_unique<PostgresStatement>(
+            fConnection, ToServerText(sql), [this] { _Ensure(); }, [this] { fLost = true; });
     }
 
     void Execute(const std::string& script) override
@@ -249,9 +280,15 @@ public:
         const LibPq& pq = Pq();
         PGresult* result = pq.Exec(fConnection, script.c_str());
         std::optional<std::string> why = Failure(fConnection, result);
+        if (!why) {
+            pq.Clear(result);
+            return;
+        }
+        bool lost = false;
+        Error error = FailureError(fConnection, result, *why, lost);
         pq.Clear(result);
-        if (why)
-            throw Error(*why);
+        fLost = fLost || lost;
+        throw error;
     }
 
     std::string HasTableSql() const override
@@ -300,7 +337,7 @@ public:
     // while it was away went unheard, so the next question is answered yes.
     void _Ensure()
     {
-        if (!Reconnect(fConnection))
+        if (!Reconnect(fConnection, std::exchange(fLost, false)))
             return;
         for (const std::string& statement : fSession)
             _Run(statement);
@@ -321,6 +358,7 @@ private:
     bool fReadOnly;
     std::vector<std::string> fSession; // made again after a reconnect
     bool fListening = false, fMissed = false;
+    bool fLost = false; // the last statement found the connection gone
 };
 
 void IgnoreNotice(void*, const char*) {} // the server's notices are not the user's business

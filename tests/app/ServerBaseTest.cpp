@@ -390,3 +390,62 @@ TEST_F(ServerWindowTest, ChangesFromAnotherDeskShowAndKeepWhatTheUserHas)
 
 } // namespace
 } // namespace vorlin::app::testing
+
+namespace vorlin::app::testing {
+namespace {
+
+std::string AddsDocument(const std::string& prefix, int count)
+{
+    std::string document = "<update_list>";
+    for (int i = 0; i < count; ++i)
+        document += "<rec id='0' op='add'><reciever>" + prefix + std::to_string(i) + "</reciever><code>c</code></rec>";
+    return document + "</update_list>";
+}
+
+TEST_F(ServerBaseTest, TwoDesksApplyingAtOnceLoseNothing)
+{
+    const std::string address = MakeServerBase({});
+    auto desk = [&](const std::string& prefix) {
+        db::Connection base;
+        OpenReceiverBase(base, address);
+        db::Query query(&base);
+        RunRecords(xml::Document::Parse(AddsDocument(prefix, 300)), query, [](const std::string&) { return true; });
+    };
+    std::thread first(desk, "first "), second(desk, "second ");
+    first.join();
+    second.join();
+    db::Connection base;
+    OpenReceiverBase(base, address);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "first ").size(), 300u);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "second ").size(), 300u);
+}
+
+TEST_F(ServerBaseTest, AServerLostMidRunSaysSoKeepsWhatCommittedAndTheNextActionReconnects)
+{
+    const std::string address = MakeServerBase({});
+    db::Connection base;
+    OpenReceiverBase(base, address);
+    db::Query query(&base);
+    std::vector<std::string> shown;
+    int statements = 0;
+    std::string error;
+    try {
+        RunRecords(xml::Document::Parse(AddsDocument("row ", 10)), query, [&](const std::string& text) {
+            shown.push_back(text);
+            if (++statements == 4)
+                server->Restart(); // the server goes away before the fourth statement runs
+            return true;
+        });
+        ADD_FAILURE() << "the run went on without its server";
+    } catch (const db::Error& e) {
+        error = e.what();
+    }
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("connection to the server was lost"), std::string::npos) << error;
+    // The next action makes the connection again; the three rows before stay.
+    RefreshNameKeys(base);
+    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "row ").size(), 3u) << error;
+}
+
+} // namespace
+} // namespace vorlin::app::testing

@@ -52,6 +52,14 @@ public:
         if (std::system(psql.c_str()) != 0)
             throw std::runtime_error("psql failed: " + script);
     }
+    // The server killed (no shutdown: every connection drops as in a crash)
+    // and started again on the same data.
+    void Restart()
+    {
+        std::system((fAs + fPgCtl + " -m immediate stop > /dev/null 2>&1").c_str());
+        _Run(fPgCtl + " -l " + (fFolder / "server.log").string() + " -w -t 60 -o \"-k " + fFolder.string()
+             + " -c listen_addresses='' -c fsync=off -c full_page_writes=off\" start > /dev/null");
+    }
     // A new, empty database; answers its name.
     std::string NewDatabase()
     {
