@@ -192,18 +192,23 @@ Statement SearchStatement(const std::string& typed, NameOrder order)
     const bool server = order == NameOrder::ServerKeyed;
     const std::string key = server ? kServerKey : "reciever_key";
     std::string where;
+    // The part before the first wildcard bounds the range of the key index.
+    const std::string literal = typed.substr(0, typed.find_first_of("%_"));
     if (server) {
-        s.Params.emplace_back("pattern", KeyPattern(typed));
-        where = " WHERE " + key + " ~ :pattern";
+        // A plain prefix is its key range exactly, unless its key ends in е,
+        // whose range holds ё (е and the highest code point) too.
+        const std::string low = db::SortKey(literal), e = db::SortKey("е");
+        if (literal != typed || low.empty() || low.ends_with(e)) {
+            s.Params.emplace_back("pattern", KeyPattern(typed));
+            where = " WHERE " + key + " ~ :pattern";
+        }
     } else {
         s.Params.emplace_back("pattern", typed + "%");
         where = " WHERE reciever_name LIKE :pattern";
     }
-    // The part before the first wildcard bounds the range of the key index.
-    const std::string literal = typed.substr(0, typed.find_first_of("%_"));
     if (order != NameOrder::Collated && !literal.empty()) {
         const std::string low = db::SortKey(literal);
-        where += " AND " + key + " >= :low";
+        where += (where.empty() ? " WHERE " : " AND ") + key + " >= :low";
         s.Params.emplace_back("low", low);
         if (std::string high = db::PastPrefix(low); !high.empty()) {
             where += " AND " + key + " < :high";

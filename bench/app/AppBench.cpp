@@ -11,6 +11,7 @@
 #include "app/uMain.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "skin/core/sSkinManager.h"
+#include "tests/support/PostgresServer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +36,25 @@ std::filesystem::path BaseFolder()
     return folder;
 }
 
-// The main window over the generated base; at a percentage of scale as a
-// high-density desktop has it (the benchmarks taking one run at 100 and 200).
+// The generated base copied to a PostgreSQL server of the benchmark's own,
+// reached through its Unix socket; the server stops when the program ends.
+std::string ServerBase()
+{
+    static testing::PostgresServer server;
+    static const std::string address = [] {
+        const std::string a = server.Address(server.NewDatabase());
+        MigrateBase((BaseFolder() / kBaseFileName).string(), a);
+        return a;
+    }();
+    return address;
+}
+
+// The main window over the generated base (or the server base named); at a
+// percentage of scale as a high-density desktop has it (the benchmarks
+// taking one run at 100 and 200).
 struct Session {
-    explicit Session(std::vector<std::string> arguments = {"vorlin"}, int64_t percent = 100)
+    explicit Session(std::vector<std::string> arguments = {"vorlin"}, int64_t percent = 100,
+                     const std::string& serverBase = {})
     {
         ::setenv("VORLIN_SKIN_DIR", VORLIN_SKINS, 1);
         auto screen = std::make_unique<display::HeadlessDisplay>(percent == 100 ? gfx::Size{1280, 1024} : gfx::Size{2560, 1600});
@@ -49,7 +65,10 @@ struct Session {
         application = std::make_unique<ui::TApplication>();
         application->Initialize(arguments);
         form = new TfrmMain(application.get());
-        form->SetBaseFolder(BaseFolder());
+        if (serverBase.empty())
+            form->SetBaseFolder(BaseFolder());
+        else
+            ::setenv("VORLIN_DB", serverBase.c_str(), 1);
         application->AddForm(form);
         form->Show();
         application->ProcessMessages();
@@ -76,9 +95,9 @@ BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 // A key typed into the skinned search box, from the key event to the frame
 // presented: the box repainted, the query, the skinned list refilled and
 // repainted. One letter typed after "or" and taken back, in turn.
-void BM_KeystrokeToPresentedFrame(benchmark::State& state)
+void KeystrokeToPresentedFrame(benchmark::State& state, const std::string& serverBase)
 {
-    Session s({"vorlin"}, state.range(0));
+    Session s({"vorlin"}, state.range(0), serverBase);
     s.form->edtName->SetFocus();
     s.form->edtName->SetText("or");
     s.application->ProcessMessages();
@@ -101,7 +120,11 @@ void BM_KeystrokeToPresentedFrame(benchmark::State& state)
     }
     state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
 }
+void BM_KeystrokeToPresentedFrame(benchmark::State& state) { KeystrokeToPresentedFrame(state, {}); }
 BENCHMARK(BM_KeystrokeToPresentedFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+// The same on the base on a server, over a local socket.
+void BM_ServerKeystrokeToPresentedFrame(benchmark::State& state) { KeystrokeToPresentedFrame(state, ServerBase()); }
+BENCHMARK(BM_ServerKeystrokeToPresentedFrame)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The whole skinned main window at the administration width painted again
 // and presented: frame, every control, lists with their rows.
