@@ -223,9 +223,10 @@ int64_t ImportAccessBase(const fs::path& access, const fs::path& base, const Imp
 {
     db::JetFile jet;
     jet.Open(access.string());
-    return WriteImportedBase(base, [&](const std::function<void(const db::JetFile::Row&)>& each) {
+    const ImportSource rows = [&](const std::function<void(const db::JetFile::Row&)>& each) {
         jet.ReadRows(columns.Table, {columns.Id, columns.Name, columns.Codes}, each);
-    });
+    };
+    return db::IsServerAddress(base.string()) ? WriteServerBase(base.string(), rows) : WriteImportedBase(base, rows);
 }
 
 } // namespace vorlin::app

@@ -25,7 +25,8 @@ using ImportSource = std::function<void(const std::function<void(const db::JetFi
 // an id that is no whole number or repeats is an error naming the row; on
 // any error nothing is left behind. Answers the number of receivers.
 int64_t WriteImportedBase(const std::filesystem::path& base, const ImportSource& rows);
-// The same from a table of an Access file.
+// The same from a table of an Access file; into a server base (its table
+// missing or empty) as MigrateBase writes one.
 int64_t ImportAccessBase(const std::filesystem::path& access, const std::filesystem::path& base,
                          const ImportColumns& columns = {});
 // A new, empty base at `base` (its folder made when missing); never over an

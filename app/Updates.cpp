@@ -35,12 +35,13 @@ std::string UpdateEndpoint()
     return host + kEndpointPath;
 }
 
-std::string DownloadFile(const std::string& url)
+namespace {
+
+net::Response Download(const std::string& url, net::GetOptions options)
 {
-    net::GetOptions options;
     options.UserAgent = kAgent;
     try {
-        return net::Get(url, options);
+        return net::Fetch(url, options);
     } catch (const net::HttpError& e) {
         switch (e.Failure()) {
         using i18n::Format, i18n::Tr;
@@ -58,5 +59,50 @@ std::string DownloadFile(const std::string& url)
         throw;
     }
 }
+
+constexpr const char* kFetchesTable =
+    "CREATE TABLE IF NOT EXISTS vorlin_fetches (url TEXT PRIMARY KEY, etag TEXT, last_modified TEXT)";
+
+} // namespace
+
+std::string DownloadFile(const std::string& url) { return Download(url, {}).Body; }
+
+FetchedUpdate FetchUpdate(db::Connection& base, const std::string& url)
+{
+    net::GetOptions options;
+    if (base.HasTable("vorlin_fetches")) {
+        db::Query q(&base);
+        q.SetSql("SELECT etag, last_modified FROM vorlin_fetches WHERE url = :url");
+        q.SetParam("url", url);
+        q.Open();
+        if (!q.Eof()) {
+            options.IfNoneMatch = q.FieldText(0);
+            options.IfModifiedSince = q.FieldText(1);
+        }
+    }
+    net::Response answer = Download(url, options);
+    FetchedUpdate fetched;
+    fetched.Unchanged = answer.Status == 304;
+    fetched.Document = std::move(answer.Body);
+    fetched.ETag = answer.ETag;
+    fetched.LastModified = answer.LastModified;
+    return fetched;
+}
+
+void RememberFetch(db::Connection& base, const std::string& url, const FetchedUpdate& fetched)
+{
+    if (base.ReadOnly() || (fetched.ETag.empty() && fetched.LastModified.empty()))
+        return;
+    base.Execute(kFetchesTable);
+    db::Query q(&base);
+    q.SetSql("INSERT INTO vorlin_fetches (url, etag, last_modified) VALUES (:url, :etag, :modified) "
+             "ON CONFLICT (url) DO UPDATE SET etag = excluded.etag, last_modified = excluded.last_modified");
+    q.SetParam("url", url);
+    q.SetParam("etag", fetched.ETag);
+    q.SetParam("modified", fetched.LastModified);
+    q.Execute();
+}
+
+std::string UnchangedText() { return i18n::Tr("The update document has not changed since it was last applied."); }
 
 } // namespace vorlin::app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/UpdateFile.h"
+#include "platform/db/Database.h"
 
 #include <functional>
 
@@ -86,5 +87,22 @@ std::string UpdateEndpoint();
 // The whole body of a GET of the URL; failures raise with the texts the
 // user knows ("Unable to initialize Wininet", "Cannot open URL ...").
 std::string DownloadFile(const std::string& url);
+
+// What the update endpoint answered: a document, or nothing new since the
+// answer whose validators the base keeps (every desk polling an unchanged
+// document costs one small 304, and a document is applied once per base).
+struct FetchedUpdate {
+    bool Unchanged = false;
+    std::string Document;
+    std::string ETag, LastModified;
+};
+// A conditional GET with the validators the base keeps for the URL
+// (If-None-Match, If-Modified-Since; compressed answers accepted).
+FetchedUpdate FetchUpdate(db::Connection& base, const std::string& url);
+// Keeps the answer's validators in the base for the next fetch (table
+// vorlin_fetches, made when missing); a base that cannot be written keeps none.
+void RememberFetch(db::Connection& base, const std::string& url, const FetchedUpdate& fetched);
+// "The update document has not changed since it was last applied."
+std::string UnchangedText();
 
 } // namespace vorlin::app

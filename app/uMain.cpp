@@ -385,21 +385,32 @@ void TfrmMain::MUpdateClick(TComponent*)
 
 void TfrmMain::UpdateClick(TComponent*)
 {
-    std::string body;
+    const std::string url = UpdateEndpoint();
+    FetchedUpdate fetched;
     {
         // The download holds the window; the cursor says so.
         const uint32_t cursor = win::SetCursor(win::IDC_WAIT);
         try {
-            body = DownloadFile(UpdateEndpoint());
+            if (dbConnection->Connected())
+                fetched = FetchUpdate(dbConnection->Database(), url);
+            else
+                fetched.Document = DownloadFile(url);
         } catch (...) {
             win::SetCursor(cursor);
             throw;
         }
         win::SetCursor(cursor);
     }
+    if (fetched.Unchanged) {
+        MessageBox(UnchangedText(), Application->Title(), MB_OK);
+        return;
+    }
     xml->Clear();
-    xml->LoadFromText(body + "\r\n");
+    xml->LoadFromText(fetched.Document + "\r\n");
     _RunRecords();
+    // Kept only for a document that ran to its end.
+    if (dbConnection->Connected() && !Application->Terminated())
+        RememberFetch(dbConnection->Database(), url, fetched);
 }
 
 void TfrmMain::_Note(const std::string& id, const char* operation)

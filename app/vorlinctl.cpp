@@ -110,6 +110,20 @@ int Apply(db::Connection& base, const xml::Document& document)
     return 0;
 }
 
+// The endpoint's document when it changed since the base last applied one.
+int Fetch(db::Connection& base)
+{
+    const std::string url = app::UpdateEndpoint();
+    const app::FetchedUpdate fetched = app::FetchUpdate(base, url);
+    if (fetched.Unchanged) {
+        std::printf("%s\n", app::UnchangedText().c_str());
+        return 0;
+    }
+    Apply(base, xml::Document::Parse(fetched.Document + "\r\n"));
+    app::RememberFetch(base, url, fetched);
+    return 0;
+}
+
 xml::Document ReadUpdate(const std::vector<std::string>& args)
 {
     if (args.size() != 1)
@@ -312,8 +326,8 @@ int main(int argc, char** argv)
         db::Connection base;
         const app::NameOrder order = app::OpenReceiverBase(base, path);
         if (command == "fetch")
-            document = xml::Document::Parse(app::DownloadFile(app::UpdateEndpoint()) + "\r\n");
-        if (command == "apply" || command == "fetch")
+            return Fetch(base);
+        if (command == "apply")
             return Apply(base, document);
         return command == "search" ? Search(base, order, args) : Show(base, args);
     } catch (const UsageError& e) {

@@ -79,6 +79,9 @@ pkg_check_modules(PACKAGED_ICU REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${PACKAGED_ICU_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, libfontconfig1, libjpeg62-turbo, fonts-liberation2, xdg-utils, shared-mime-info")
+# libpq only for bases on a PostgreSQL server (opened when the first is);
+# without it such a base is refused with a message that says so.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -8,7 +8,11 @@
 
 #include "platform/lib/SharedLibrary.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace vorlin::net {
 
@@ -60,9 +64,37 @@ size_t Append(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
+// The validators of the last response (a redirect's are dropped).
+size_t Header(char* data, size_t size, size_t count, void* user)
+{
+    auto* response = static_cast<Response*>(user);
+    const std::string_view line(data, size * count);
+    auto value = [&](std::string_view name) -> std::optional<std::string> {
+        if (line.size() <= name.size() || !std::equal(name.begin(), name.end(), line.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return std::nullopt;
+        std::string_view v = line.substr(name.size());
+        while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+            v.remove_prefix(1);
+        while (!v.empty() && (v.back() == '\r' || v.back() == '\n' || v.back() == ' '))
+            v.remove_suffix(1);
+        return std::string(v);
+    };
+    if (line.starts_with("HTTP/"))
+        response->ETag.clear(), response->LastModified.clear();
+    else if (auto tag = value("etag:"))
+        response->ETag = *tag;
+    else if (auto modified = value("last-modified:"))
+        response->LastModified = *modified;
+    return size * count;
+}
+
 } // namespace
 
-std::string Get(const std::string& url, const GetOptions& options)
+std::string Get(const std::string& url, const GetOptions& options) { return Fetch(url, options).Body; }
+
+Response Fetch(const std::string& url, const GetOptions& options)
 {
     const Curl* lib = Library();
     if (!lib)
@@ -79,7 +111,12 @@ std::string Get(const std::string& url, const GetOptions& options)
         headers = lib->SlistAppend(headers, "Cache-Control: no-cache");
         headers = lib->SlistAppend(headers, "Pragma: no-cache");
     }
+    if (!options.IfNoneMatch.empty())
+        headers = lib->SlistAppend(headers, ("If-None-Match: " + options.IfNoneMatch).c_str());
+    if (!options.IfModifiedSince.empty())
+        headers = lib->SlistAppend(headers, ("If-Modified-Since: " + options.IfModifiedSince).c_str());
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, lib->SlistFreeAll);
+    Response response;
     lib->EasySetopt(c, CURLOPT_URL, url.c_str());
     lib->EasySetopt(c, CURLOPT_HTTPGET, 1L);
     lib->EasySetopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -96,6 +133,9 @@ std::string Get(const std::string& url, const GetOptions& options)
     lib->EasySetopt(c, CURLOPT_WRITEFUNCTION, Append);
     lib->EasySetopt(c, CURLOPT_WRITEDATA, &body);
     lib->EasySetopt(c, CURLOPT_ERRORBUFFER, reason);
+    lib->EasySetopt(c, CURLOPT_HEADERFUNCTION, Header);
+    lib->EasySetopt(c, CURLOPT_HEADERDATA, &response);
+    lib->EasySetopt(c, CURLOPT_ACCEPT_ENCODING, ""); // every encoding this libcurl decodes
     const CURLcode rc = lib->EasyPerform(c);
     long status = 0;
     lib->EasyGetinfo(c, CURLINFO_RESPONSE_CODE, &status);
@@ -106,7 +146,12 @@ std::string Get(const std::string& url, const GetOptions& options)
         throw HttpError(status > 0 ? HttpFailure::Transfer : HttpFailure::Connect, why, status);
     if (status >= 400)
         throw HttpError(HttpFailure::Status, "status " + std::to_string(status), status);
-    return std::move(body.Bytes);
+    curl_off_t received = 0;
+    lib->EasyGetinfo(c, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    response.Status = status;
+    response.Body = std::move(body.Bytes);
+    response.Received = size_t(received);
+    return response;
 }
 
 } // namespace vorlin::net

@@ -37,9 +37,23 @@ struct GetOptions {
     long StallSeconds = 60; // no byte for this long ends the transfer
     size_t MaxBytes = size_t(64) << 20;
     bool BypassCaches = true;
+    // A conditional GET: the validators of an earlier answer (empty: none).
+    // Unchanged, the server answers 304 without a body.
+    std::string IfNoneMatch, IfModifiedSince;
 };
 
-// GET of the URL (http or https only, redirects followed); the body whole.
+struct Response {
+    long Status = 0;   // 200, or 304 for an unchanged document
+    std::string Body;  // decoded when the server compressed it
+    std::string ETag, LastModified; // the answer's validators, as sent
+    size_t Received = 0; // bytes of the body as they came over the wire
+};
+
+// GET of the URL (http or https only, redirects followed, compressed
+// answers accepted and decoded); the body whole. Statuses of 400 and above
+// raise.
+Response Fetch(const std::string& url, const GetOptions& options = {});
+// The body alone.
 std::string Get(const std::string& url, const GetOptions& options = {});
 
 } // namespace vorlin::net

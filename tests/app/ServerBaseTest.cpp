@@ -1,10 +1,12 @@
 // The receiver base on a PostgreSQL server the test starts: the same rows
 // in the same order as the file base for every typed text, keys made for
 // rows others write, and what opening checks.
+#include "app/Import.h"
 #include "app/ReceiverBase.h"
 #include "app/Updates.h"
 #include "platform/xml/XmlDocument.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/PostgresServer.h"
 
 #include <chrono>
@@ -13,6 +15,14 @@
 
 namespace vorlin::app::testing {
 namespace {
+
+std::string AddsDocument(const std::string& prefix, int count)
+{
+    std::string document = "<update_list>";
+    for (int i = 0; i < count; ++i)
+        document += "<rec id='0' op='add'><reciever>" + prefix + std::to_string(i) + "</reciever><code>c</code></rec>";
+    return document + "</update_list>";
+}
 
 class ServerBaseTest : public ::testing::Test {
 protected:
@@ -310,6 +320,14 @@ TEST_F(MigrateTest, EveryReceiverGoesWithItsIdBothWaysAndBetweenServers)
     EXPECT_EQ(q.FieldText("id"), "5");
 }
 
+TEST_F(MigrateTest, AnAccessFileIsImportedIntoAServerBase)
+{
+    const std::string base = server->Address(server->NewDatabase());
+    ImportColumns columns{"DateTest", "IDCol", "ShortTextCol", "LongTextCol"};
+    EXPECT_EQ(ImportAccessBase(std::string(VORLIN_FIXTURES) + "/jet/DateTestDatabase.mdb", base, columns), 6);
+    EXPECT_EQ(Rows(base).size(), 6u);
+}
+
 TEST_F(MigrateTest, ATargetThatHoldsReceiversIsLeftAsItWas)
 {
     const fs::path file = folder / "source.mdb";
@@ -394,12 +412,25 @@ TEST_F(ServerWindowTest, ChangesFromAnotherDeskShowAndKeepWhatTheUserHas)
 namespace vorlin::app::testing {
 namespace {
 
-std::string AddsDocument(const std::string& prefix, int count)
+
+TEST_F(ServerBaseTest, EveryDeskSharesWhatTheBaseLastFetched)
 {
-    std::string document = "<update_list>";
-    for (int i = 0; i < count; ++i)
-        document += "<rec id='0' op='add'><reciever>" + prefix + std::to_string(i) + "</reciever><code>c</code></rec>";
-    return document + "</update_list>";
+    vorlin::testing::NginxServer endpoint;
+    endpoint.Serve(AddsDocument("fetched ", 3));
+    const std::string url = endpoint.BaseUrl() + "/future/vl_update/update.php?last_update=0";
+    const std::string address = MakeServerBase({});
+    db::Connection first, second;
+    OpenReceiverBase(first, address);
+    OpenReceiverBase(second, address);
+    const FetchedUpdate fetched = FetchUpdate(first, url);
+    ASSERT_FALSE(fetched.Unchanged);
+    db::Query query(&first);
+    RunRecords(xml::Document::Parse(fetched.Document), query, [](const std::string&) { return true; });
+    RememberFetch(first, url, fetched);
+    // The other desk polls: unchanged, one small answer, nothing applied twice.
+    EXPECT_TRUE(FetchUpdate(second, url).Unchanged);
+    endpoint.Serve(AddsDocument("fetched ", 4));
+    EXPECT_FALSE(FetchUpdate(second, url).Unchanged);
 }
 
 TEST_F(ServerBaseTest, TwoDesksApplyingAtOnceLoseNothing)

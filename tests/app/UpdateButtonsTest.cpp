@@ -79,6 +79,11 @@ TEST_F(UpdateButtonsTest, AutomaticUpdateFetchesFromTheEndpoint)
     EXPECT_EQ(Texts(), kApplied);
     EXPECT_EQ(win::GetCursor(), win::IDC_ARROW); // the wait cursor is gone again
 
+    // The same document again: the base kept its validators, nothing is applied twice.
+    Boxes.clear();
+    Click(form->Update);
+    EXPECT_EQ(Texts(), std::vector<std::string>{UnchangedText()});
+
     // An error page is an error, not an update.
     Boxes.clear();
     server.ServeNothing();

@@ -1,6 +1,7 @@
 // A real nginx on a loopback port for the HTTP tests, in a folder of its own:
 // it answers the update endpoint's path, whatever the query, with the file
-// www/update.xml (404 while there is none). Started by the constructor,
+// www/update.xml (404 while there is none), with its ETag and Last-Modified
+// (304 to a request that has them), compressed for clients that accept it. Started by the constructor,
 // stopped by the destructor.
 #pragma once
 
@@ -89,7 +90,8 @@ private:
         std::ofstream(fFolder / "nginx.conf")
             << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << dir << "/nginx.pid;\n"
             << "error_log " << dir << "/error.log;\nevents { worker_connections 64; }\n"
-            << "http {\n  access_log off;\n  client_body_temp_path " << temp << "/body;\n"
+            << "http {\n  access_log off;\n  gzip on;\n  gzip_types text/xml;\n  gzip_min_length 1;\n"
+            << "  client_body_temp_path " << temp << "/body;\n"
             << "  proxy_temp_path " << temp << "/proxy;\n  fastcgi_temp_path " << temp << "/fastcgi;\n"
             << "  uwsgi_temp_path " << temp << "/uwsgi;\n  scgi_temp_path " << temp << "/scgi;\n"
             << "  server {\n    listen 127.0.0.1:" << port << ";\n    root " << dir << "/www;\n"

@@ -36,6 +36,41 @@ TEST_F(HttpTest, ALargeBodyArrivesWholeZeroBytesIncluded)
     EXPECT_TRUE(got == body);
 }
 
+TEST_F(HttpTest, AnUnchangedDocumentIsASmall304AndAnswersComeCompressed)
+{
+    std::string document = "<update_list>";
+    for (int i = 0; i < 500; ++i)
+        document += "<rec id='0' op='add'><reciever>Receiver " + std::to_string(i) + "</reciever><code>c</code></rec>";
+    document += "</update_list>";
+    server->Serve(document);
+    const Response first = Fetch(server->BaseUrl() + kPath);
+    EXPECT_EQ(first.Status, 200);
+    EXPECT_EQ(first.Body, document);
+    EXPECT_LT(first.Received * 5, document.size()) << "compressed on the wire: " << first.Received;
+    ASSERT_FALSE(first.ETag.empty());
+    ASSERT_FALSE(first.LastModified.empty());
+    // Each validator alone, and both: unchanged, no body.
+    const std::pair<std::string, std::string> validators[] = {
+        {first.ETag, ""}, {"", first.LastModified}, {first.ETag, first.LastModified}};
+    for (const auto& [tag, modified] : validators) {
+        GetOptions options;
+        options.IfNoneMatch = tag;
+        options.IfModifiedSince = modified;
+        const Response again = Fetch(server->BaseUrl() + kPath, options);
+        EXPECT_EQ(again.Status, 304) << tag << " " << modified;
+        EXPECT_TRUE(again.Body.empty());
+        EXPECT_EQ(again.Received, 0u);
+    }
+    // A changed document comes whole, with new validators.
+    server->Serve(document + "\r\n<!-- changed -->");
+    GetOptions options;
+    options.IfNoneMatch = first.ETag;
+    const Response changed = Fetch(server->BaseUrl() + kPath, options);
+    EXPECT_EQ(changed.Status, 200);
+    EXPECT_NE(changed.ETag, first.ETag);
+    EXPECT_EQ(changed.Body, document + "\r\n<!-- changed -->");
+}
+
 TEST_F(HttpTest, FailuresSayWhatWentWrong)
 {
     server->Serve(std::string(4096, 'x'));
