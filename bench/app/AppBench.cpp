@@ -11,6 +11,8 @@
 #include "app/uMain.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "skin/core/sSkinManager.h"
+#include "platform/net/Http.h"
+#include "tests/support/NginxServer.h"
 #include "tests/support/PostgresServer.h"
 
 #include <benchmark/benchmark.h>
@@ -40,7 +42,7 @@ std::filesystem::path BaseFolder()
 // reached through its Unix socket; the server stops when the program ends.
 std::string ServerBase()
 {
-    static testing::PostgresServer server;
+    static vorlin::testing::PostgresServer server;
     static const std::string address = [] {
         const std::string a = server.Address(server.NewDatabase());
         MigrateBase((BaseFolder() / kBaseFileName).string(), a);
@@ -284,3 +286,34 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(BaseFolder());
     return 0;
 }
+
+// Many desks polling the update endpoint (nginx serving a document of 2,000
+// records): a poll that finds it changed (the whole document, compressed)
+// against one that sends the last answer's validators and gets a 304.
+void BM_PollUpdateEndpoint(benchmark::State& state)
+{
+    static vorlin::testing::NginxServer endpoint;
+    std::string document = "<update_list>\r\n";
+    for (int i = 0; i < 2000; ++i)
+        document += "<rec id='0' op='add'>\r\n<reciever>Receiver " + std::to_string(i)
+                    + "</reciever>\r\n<code>Master code: " + std::to_string(10000000 + i * 7919)
+                    + "\r\nReset: 0000</code>\r\n</rec>\r\n";
+    document += "</update_list>\r\n";
+    endpoint.Serve(document);
+    const std::string url = endpoint.BaseUrl() + "/future/vl_update/update.php?last_update=0";
+    net::GetOptions options;
+    if (state.range(0) == 1) {
+        const net::Response first = net::Fetch(url);
+        options.IfNoneMatch = first.ETag;
+        options.IfModifiedSince = first.LastModified;
+    }
+    size_t received = 0;
+    for (auto _ : state) {
+        const net::Response answer = net::Fetch(url, options);
+        received += answer.Received;
+        benchmark::DoNotOptimize(answer.Body.data());
+    }
+    state.counters["body bytes on the wire per poll"] = double(received) / double(state.iterations());
+    state.counters["document bytes"] = double(document.size());
+}
+BENCHMARK(BM_PollUpdateEndpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
