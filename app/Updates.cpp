@@ -3,6 +3,7 @@
 
 #include "platform/net/Http.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace vorlin::app {
@@ -104,5 +105,50 @@ void RememberFetch(db::Connection& base, const std::string& url, const FetchedUp
 }
 
 std::string UnchangedText() { return i18n::Tr("The update document has not changed since it was last applied."); }
+
+bool AlreadyApplied(db::Connection& base, const std::string& url, const FetchedUpdate& fetched)
+{
+    if (!base.HasTable("vorlin_fetches") || (fetched.ETag.empty() && fetched.LastModified.empty()))
+        return false;
+    db::Query q(&base);
+    q.SetSql("SELECT 1 FROM vorlin_fetches WHERE url = :url AND etag = :etag AND last_modified = :modified");
+    q.SetParam("url", url);
+    q.SetParam("etag", fetched.ETag);
+    q.SetParam("modified", fetched.LastModified);
+    q.Open();
+    return !q.Eof();
+}
+
+UpdateLock::UpdateLock(db::Connection& base, const std::string& document) : fBase(base)
+{
+    if (!base.IsServer())
+        return;
+    // FNV-1a over the document: the same on every desk and every build.
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : document)
+        hash = (hash ^ c) * 1099511628211ull;
+    fKey = int64_t(hash);
+    db::Query q(&base);
+    q.SetSql("SELECT pg_try_advisory_lock(CAST(:key AS BIGINT)) AS got");
+    q.SetParam("key", fKey);
+    q.Open();
+    if (q.FieldText("got") != "t")
+        throw db::Error(i18n::Tr("Another desk is applying this update right now; it was not applied here."));
+    fHeld = true;
+}
+
+UpdateLock::~UpdateLock()
+{
+    if (!fHeld)
+        return;
+    try {
+        db::Query q(&fBase);
+        q.SetSql("SELECT pg_advisory_unlock(CAST(:key AS BIGINT))");
+        q.SetParam("key", fKey);
+        q.Open();
+    } catch (const db::Error&) {
+        // A lost connection let go of the lock with the session.
+    }
+}
 
 } // namespace vorlin::app

@@ -6,6 +6,7 @@
 #include "app/UpdateFile.h"
 #include "platform/db/Database.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace vorlin::app {
@@ -104,5 +105,25 @@ FetchedUpdate FetchUpdate(db::Connection& base, const std::string& url);
 void RememberFetch(db::Connection& base, const std::string& url, const FetchedUpdate& fetched);
 // "The update document has not changed since it was last applied."
 std::string UnchangedText();
+// True when the base keeps these very validators for the URL: another desk
+// applied the document since it was fetched here.
+bool AlreadyApplied(db::Connection& base, const std::string& url, const FetchedUpdate& fetched);
+
+// Held while a document is applied to a server base: a desk applying the
+// same document at that moment is refused with a clear error and applies
+// nothing, instead of applying it twice. (A file base has one writer at a
+// time; nothing is held there.)
+class UpdateLock {
+public:
+    UpdateLock(db::Connection& base, const std::string& document);
+    ~UpdateLock();
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+private:
+    db::Connection& fBase;
+    int64_t fKey = 0;
+    bool fHeld = false;
+};
 
 } // namespace vorlin::app

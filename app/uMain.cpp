@@ -16,7 +16,10 @@
 #include "skin/windows/sMessageForm.h"
 #include "skin/windows/sSkinProvider.h"
 
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 
 namespace vorlin::app {
 
@@ -380,6 +383,11 @@ void TfrmMain::MUpdateClick(TComponent*)
         return;
     xml->Clear();
     xml->LoadFromFile(OpenFile->FileName());
+    std::optional<UpdateLock> lock;
+    if (dbConnection->Connected())
+        lock.emplace(dbConnection->Database(), std::string(std::istreambuf_iterator<char>(
+                                                            std::ifstream(OpenFile->FileName(), std::ios::binary).rdbuf()),
+                                                        {}));
     _RunRecords();
 }
 
@@ -407,6 +415,14 @@ void TfrmMain::UpdateClick(TComponent*)
     }
     xml->Clear();
     xml->LoadFromText(fetched.Document + "\r\n");
+    std::optional<UpdateLock> lock;
+    if (dbConnection->Connected()) {
+        lock.emplace(dbConnection->Database(), fetched.Document);
+        if (AlreadyApplied(dbConnection->Database(), url, fetched)) {
+            MessageBox(UnchangedText(), Application->Title(), MB_OK);
+            return;
+        }
+    }
     _RunRecords();
     // Kept only for a document that ran to its end.
     if (dbConnection->Connected() && !Application->Terminated())

@@ -115,7 +115,8 @@ int Fetch(db::Connection& base)
 {
     const std::string url = app::UpdateEndpoint();
     const app::FetchedUpdate fetched = app::FetchUpdate(base, url);
-    if (fetched.Unchanged) {
+    const app::UpdateLock lock(base, fetched.Document);
+    if (fetched.Unchanged || app::AlreadyApplied(base, url, fetched)) {
         std::printf("%s\n", app::UnchangedText().c_str());
         return 0;
     }

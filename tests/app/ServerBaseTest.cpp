@@ -433,6 +433,31 @@ TEST_F(ServerBaseTest, EveryDeskSharesWhatTheBaseLastFetched)
     EXPECT_FALSE(FetchUpdate(second, url).Unchanged);
 }
 
+TEST_F(ServerBaseTest, TheSameUpdateAtOnceOnTwoDesksIsRefusedToTheSecond)
+{
+    const std::string address = MakeServerBase({});
+    db::Connection first, second;
+    OpenReceiverBase(first, address);
+    OpenReceiverBase(second, address);
+    const std::string document = AddsDocument("twice ", 2), other = AddsDocument("other ", 2);
+    {
+        UpdateLock applying(first, document);
+        try {
+            UpdateLock again(second, document);
+            ADD_FAILURE() << "the same document was let through twice at once";
+        } catch (const db::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("Another desk is applying this update"), std::string::npos) << e.what();
+        }
+        EXPECT_NO_THROW(UpdateLock(second, other)) << "another document goes on";
+    }
+    EXPECT_NO_THROW(UpdateLock(second, document)) << "let go when the first run ended";
+    // Fetched by both: the second sees the first applied it meanwhile.
+    const FetchedUpdate fetched{false, document, "\"etag-1\"", "Mon, 14 Dec 2026 10:00:00 GMT"};
+    EXPECT_FALSE(AlreadyApplied(second, "http://u", fetched));
+    RememberFetch(first, "http://u", fetched);
+    EXPECT_TRUE(AlreadyApplied(second, "http://u", fetched));
+}
+
 TEST_F(ServerBaseTest, TwoDesksApplyingAtOnceLoseNothing)
 {
     const std::string address = MakeServerBase({});
