@@ -133,7 +133,7 @@ void TfrmMain::FormShow(TComponent*)
     // The path is quoted so that no character of a folder name can end it.
     const BaseLocation where = Base();
     const std::filesystem::path& base = where.Path;
-    const bool server = db::IsServerAddress(base.string());
+    bool server = db::IsServerAddress(base.string());
     std::error_code ec;
     if (!server && !std::filesystem::exists(base, ec) && !std::filesystem::is_symlink(base, ec))
         _OfferNewBase(where);
@@ -141,7 +141,18 @@ void TfrmMain::FormShow(TComponent*)
         _OfferConversion(base);
     dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(base.string())
                                       + ";Persist Security Info=False");
-    dbConnection->Open();
+    try {
+        dbConnection->Open();
+    } catch (const Exception& e) {
+        // A server that cannot be reached: the user may pick a base file instead.
+        const std::optional<std::filesystem::path> other = server ? _OfferAnotherBase(e.what()) : std::nullopt;
+        if (!other)
+            throw;
+        dbConnection->SetConnectionString("Data Source=" + QuotedConnectionValue(other->string())
+                                          + ";Persist Security Info=False");
+        dbConnection->Open();
+        server = false;
+    }
     if (!dbConnection->Connected()) {
         Close();
         return;
@@ -220,6 +231,23 @@ void TfrmMain::_FollowChanges()
         lblCodes->SetCaption(""); // its receiver is gone
     }
     lvRecievers->Scroll(top - lvRecievers->TopIndex());
+}
+
+std::optional<std::filesystem::path> TfrmMain::_OfferAnotherBase(const std::string& why)
+{
+    const std::string text = why + "\r\n\r\n" + i18n::Tr("Open a receiver base file instead?");
+    if (MessageBox(text, Application->Title(), MB_YESNO | MB_ICONWARNING) != IDYES)
+        return std::nullopt;
+    // The update files' dialog, asking for a base for once.
+    const std::string filter = OpenFile->Filter(), extension = OpenFile->DefaultExt();
+    OpenFile->SetFilter(i18n::Tr("Receiver bases (*.mdb)|*.mdb|All files|*"));
+    OpenFile->SetDefaultExt("mdb");
+    const bool picked = OpenFile->Execute();
+    OpenFile->SetFilter(filter);
+    OpenFile->SetDefaultExt(extension);
+    if (!picked)
+        return std::nullopt;
+    return std::filesystem::path(OpenFile->FileName());
 }
 
 bool TfrmMain::_OfferServerTable()

@@ -14,6 +14,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace vorlin::app {
 
@@ -98,6 +99,9 @@ private:
     void _OfferNewBase(const BaseLocation& where);
     // A server base that lacks the receiver table: asks, and makes it; false when not made.
     bool _OfferServerTable();
+    // A server that cannot be reached (why): asks whether to open a base
+    // file instead, and lets the user pick one.
+    std::optional<std::filesystem::path> _OfferAnotherBase(const std::string& why);
     // Appends a journal row from the fields, with this id and operation.
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.

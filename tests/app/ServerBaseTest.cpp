@@ -250,6 +250,20 @@ TEST_F(ServerWindowTest, TheWindowListsSearchesAndShowsAServerBase)
     EXPECT_TRUE(Boxes.empty());
 }
 
+TEST_F(ServerWindowTest, AServerThatCannotBeReachedOffersABaseFileInstead)
+{
+    MakeBase({{"From the file", "1"}});
+    AnswerDialog({BasePath().string(), "<enter>"}); // the base file picked
+    ShowOn("postgresql://desk:secret-word@%2Fnonexistent%2Fsocket/team");
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].Text.find("Cannot connect to"), std::string::npos) << Boxes[0].Text;
+    EXPECT_NE(Boxes[0].Text.find("Open a receiver base file instead?"), std::string::npos) << Boxes[0].Text;
+    EXPECT_EQ(Boxes[0].Text.find("secret-word"), std::string::npos) << Boxes[0].Text;
+    ASSERT_TRUE(form->dbConnection->Connected());
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"From the file"});
+    EXPECT_EQ(form->OpenFile->Filter(), "DB Update|*.dbu") << "the update files' dialog as it was";
+}
+
 TEST_F(ServerWindowTest, AServerBaseWithoutTheTableIsOfferedOne)
 {
     const std::string address = server->Address(server->NewDatabase());
