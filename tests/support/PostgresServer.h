@@ -73,7 +73,9 @@ private:
     {
         namespace fs = std::filesystem;
         const fs::path bin = ServerBinaries();
-        fFolder = fs::temp_directory_path() / ("vorlin-pg-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
+        // In /tmp itself, whatever TMPDIR says: the server's user must reach
+        // the folder, and a socket's path may not be longer than 107 bytes.
+        fFolder = fs::path("/tmp") / ("vorlin-pg-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
         fs::remove_all(fFolder);
         fs::create_directories(fFolder);
         if (::geteuid() == 0) {
