@@ -411,11 +411,12 @@ void TfrmMain::MUpdateClick(TComponent*)
         return;
     xml->Clear();
     xml->LoadFromFile(OpenFile->FileName());
+    // Only a server base holds the lock, keyed by the file's bytes.
     std::optional<UpdateLock> lock;
-    if (dbConnection->Connected())
-        lock.emplace(dbConnection->Database(), std::string(std::istreambuf_iterator<char>(
-                                                            std::ifstream(OpenFile->FileName(), std::ios::binary).rdbuf()),
-                                                        {}));
+    if (dbConnection->Connected() && dbConnection->Database().IsServer()) {
+        std::ifstream file(OpenFile->FileName(), std::ios::binary);
+        lock.emplace(dbConnection->Database(), std::string(std::istreambuf_iterator<char>(file), {}));
+    }
     _RunRecords();
 }
 

@@ -41,13 +41,15 @@ export SDL_VIDEODRIVER=x11
 unset LANGUAGE LC_ALL LC_MESSAGES
 export LANG=en_US.UTF-8
 
-# name [id to pass over] -> prints the window id; generous, for loaded machines.
-# The program's main window and its message boxes share the program's title,
-# so a box is told from the window by the window's id.
+# name [ids to pass over...] -> prints the window id; generous, for loaded
+# machines. The program's main window and its message boxes share the
+# program's title, so a box is told from the window by the window's id.
 wait_for_window() {
-  local id=""
+  local id="" pattern=$1 others
+  shift
+  others=$(printf '%s\n' none "$@")
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -vx "${2:-none}" | head -n1 || true)
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | grep -vxF "$others" | head -n1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done

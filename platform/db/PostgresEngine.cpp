@@ -61,10 +61,14 @@ const LibPq& Pq()
     return *loaded;
 }
 
+// libpq's message without its trailing line end, and without the tab it
+// indents a hint line with (a message box would show it as a wide gap).
 std::string Trimmed(std::string text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.pop_back();
+    for (size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at))
+        text.erase(at + 1, 1);
     return text;
 }
 

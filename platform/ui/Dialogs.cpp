@@ -60,7 +60,6 @@ MessageIcon IconOf(uint32_t flags)
     }
 }
 
-
 int ShowBox(const MessageBoxRequest& request)
 {
     TForm box(Application);

@@ -110,31 +110,36 @@ public:
         Constraints()->SetMinWidth(Width());
         Constraints()->SetMinHeight(Height());
 
-        auto label = [&](const char* text, int32_t x, int32_t y) {
-            auto* l = new TLabel(this);
-            l->SetParent(this);
-            l->SetBounds(win::Scaled(x), win::Scaled(y), win::Scaled(70), win::Scaled(13));
-            l->SetCaption(i18n::Tr(text));
-            return l;
+        // A control at its 96-dpi bounds, its edges taken at scale as a
+        // definition's are, so that neighbours stay lined up.
+        auto place = [this](TControl* control, int32_t x, int32_t y, int32_t w, int32_t h) {
+            control->SetParent(this);
+            const int32_t left = win::Scaled(x), top = win::Scaled(y);
+            control->SetBounds(left, top, win::Scaled(x + w) - left, win::Scaled(y + h) - top);
         };
-        label(i18n::TrNoop("Folder"), 8, 10);
+        // A label naming the control it stands before (for screen readers too).
+        auto label = [&](const char* text, int32_t x, int32_t y, TWinControl* names) {
+            auto* l = new TLabel(this);
+            place(l, x, y, 70, 13);
+            l->SetCaption(i18n::Tr(text));
+            l->SetFocusControl(names);
+        };
         fFolderEdit = new TEdit(this);
-        fFolderEdit->SetParent(this);
-        fFolderEdit->SetBounds(win::Scaled(57), win::Scaled(6), win::Scaled(270), win::Scaled(22));
+        place(fFolderEdit, 57, 6, 270, 22);
+        label(i18n::TrNoop("Folder"), 8, 10, fFolderEdit);
         fFolderEdit->SetReadOnly(true);
         fFolderEdit->SetTabStop(false);
         fFolderEdit->SetAnchors(akLeft | akTop | akRight);
         fUp = new TButton(this);
-        fUp->SetParent(this);
-        fUp->SetBounds(win::Scaled(334), win::Scaled(5), win::Scaled(70), win::Scaled(24));
-        fUp->SetCaption("&Up");
+        place(fUp, 334, 5, 70, 24);
+        fUp->SetCaption(i18n::Tr("&Up"));
         fUp->SetAnchors(akTop | akRight);
         fUp->SetTabStop(false);
         fUp->OnClick = [this](TComponent*) { _Go(fFolder.parent_path()); };
 
         fList = new TListView(this);
-        fList->SetParent(this);
-        fList->SetBounds(win::Scaled(7), win::Scaled(34), win::Scaled(456), win::Scaled(157));
+        place(fList, 7, 34, 456, 157);
+        fList->SetAccessibleName(i18n::Tr("Files"));
         fList->SetViewStyle(TViewStyle::vsReport);
         fList->SetRowSelect(true);
         fList->SetReadOnly(true);
@@ -165,16 +170,14 @@ public:
                 _Accept();
         };
 
-        label(i18n::TrNoop("File name"), 8, 201);
         fNameEdit = new TEdit(this);
-        fNameEdit->SetParent(this);
-        fNameEdit->SetBounds(win::Scaled(80), win::Scaled(198), win::Scaled(300), win::Scaled(21));
+        place(fNameEdit, 80, 198, 300, 21);
+        label(i18n::TrNoop("File name"), 8, 201, fNameEdit);
         fNameEdit->SetAnchors(akLeft | akRight | akBottom);
-        label(i18n::TrNoop("File type"), 8, 229);
         fTypeBox = new TComboBox(this);
-        fTypeBox->SetParent(this);
         fTypeBox->SetStyle(TComboBoxStyle::csDropDownList);
-        fTypeBox->SetBounds(win::Scaled(80), win::Scaled(226), win::Scaled(300), win::Scaled(21));
+        place(fTypeBox, 80, 226, 300, 21);
+        label(i18n::TrNoop("File type"), 8, 229, fTypeBox);
         fTypeBox->SetAnchors(akLeft | akRight | akBottom);
         fTypeBox->OnChange = [this](TComponent*) {
             int i = fTypeBox->ItemIndex();
@@ -185,22 +188,19 @@ public:
         };
 
         auto* ok = new TButton(this);
-        ok->SetParent(this);
-        ok->SetBounds(win::Scaled(389), win::Scaled(200), win::Scaled(73), win::Scaled(23));
+        place(ok, 389, 200, 73, 23);
         ok->SetCaption((save ? i18n::Tr("Save") : i18n::Tr("Open")));
         ok->SetDefault(true);
         ok->SetAnchors(akRight | akBottom);
         ok->OnClick = [this](TComponent*) { _Accept(); };
         auto* cancel = new TButton(this);
-        cancel->SetParent(this);
-        cancel->SetBounds(win::Scaled(389), win::Scaled(224), win::Scaled(73), win::Scaled(23));
+        place(cancel, 389, 224, 73, 23);
         cancel->SetCaption(i18n::Tr("Cancel"));
         cancel->SetCancel(true);
         cancel->SetModalResult(mrCancel);
         cancel->SetAnchors(akRight | akBottom);
         fReadOnly = new TCheckBox(this);
-        fReadOnly->SetParent(this);
-        fReadOnly->SetBounds(win::Scaled(81), win::Scaled(255), win::Scaled(90), win::Scaled(19));
+        place(fReadOnly, 81, 255, 90, 19);
         fReadOnly->SetCaption(i18n::Tr("Read only"));
         fReadOnly->SetVisible(!(options & ofHideReadOnly));
         fReadOnly->SetChecked(options & ofReadOnly);

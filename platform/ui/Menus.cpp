@@ -627,9 +627,8 @@ private:
             }
             c.Font().SetStyle(0);
             if (item->Count() > 0) {
-                const int32_t ax = r.Right - win::Scaled(10), ay = r.Top + r.Height() / 2;
-                const Rect arrow{ax, ay - win::Scaled(7) / 2, ax + win::Scaled(4), ay - win::Scaled(7) / 2 + win::Scaled(7)};
-                gfx::DrawGlyph(dc, gfx::GlyphShape::ArrowRight, arrow, text);
+                const int32_t ax = r.Right - win::Scaled(10), ay = r.Top + r.Height() / 2, h = win::Scaled(7);
+                gfx::DrawGlyph(dc, gfx::GlyphShape::ArrowRight, Rect::FromSize(ax, ay - h / 2, win::Scaled(4), h), text);
             }
         }
     }

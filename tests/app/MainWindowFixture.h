@@ -41,6 +41,20 @@ inline void WriteBase(const fs::path& path, const std::vector<Receiver>& receive
     }
 }
 
+// The names the search statement lists for the typed text, in its order.
+inline std::vector<std::string> SearchNames(db::Connection& c, NameOrder order, const std::string& typed)
+{
+    const Statement s = SearchStatement(typed, order);
+    db::Query q(&c);
+    q.SetSql(s.Sql);
+    SetParams(q, s);
+    q.Open();
+    std::vector<std::string> names;
+    for (; !q.Eof(); q.Next())
+        names.emplace_back(q.FieldText(kNameField));
+    return names;
+}
+
 // The names in a folder, sorted.
 inline std::vector<std::string> FilesIn(const fs::path& folder)
 {

@@ -79,19 +79,6 @@ TEST_F(ReceiverBaseTest, OpeningChecksForTheReceiverTable)
     fs::remove(other);
 }
 
-std::vector<std::string> Names(db::Connection& c, NameOrder order, const std::string& typed)
-{
-    const Statement s = SearchStatement(typed, order);
-    db::Query q(&c);
-    q.SetSql(s.Sql);
-    SetParams(q, s);
-    q.Open();
-    std::vector<std::string> names;
-    for (; !q.Eof(); q.Next())
-        names.emplace_back(q.FieldText(kNameField));
-    return names;
-}
-
 // Other programs read and write the base; Vorlin finds what they wrote.
 TEST_F(ReceiverBaseTest, OtherSqliteProgramsShareTheBase)
 {
@@ -103,11 +90,11 @@ TEST_F(ReceiverBaseTest, OtherSqliteProgramsShareTheBase)
                 "UPDATE vorlins SET reciever_codes = 'changed' WHERE reciever_name = 'Галактика';\n");
     ASSERT_EQ(OpenReceiverBase(base, path), NameOrder::Keyed);
     for (const char* typed : {"ёл", "ЁЛКА", "Ёлка p"})
-        EXPECT_EQ(Names(base, NameOrder::Keyed, typed), std::vector<std::string>{"Ёлка Plus"}) << typed;
-    EXPECT_EQ(Names(base, NameOrder::Keyed, "ZENITH"), std::vector<std::string>{"zenith ONE"});
-    EXPECT_EQ(Names(base, NameOrder::Keyed, "гал"), (std::vector<std::string>{"Галактика", "Галактика Два"}));
-    EXPECT_TRUE(Names(base, NameOrder::Keyed, "apple").empty());
-    EXPECT_EQ(Names(base, NameOrder::Keyed, ""),
+        EXPECT_EQ(SearchNames(base, NameOrder::Keyed, typed), std::vector<std::string>{"Ёлка Plus"}) << typed;
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, "ZENITH"), std::vector<std::string>{"zenith ONE"});
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, "гал"), (std::vector<std::string>{"Галактика", "Галактика Два"}));
+    EXPECT_TRUE(SearchNames(base, NameOrder::Keyed, "apple").empty());
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, ""),
               (std::vector<std::string>{"zenith ONE", "Галактика", "Галактика Два", "Ёлка Plus"}));
     // What Vorlin wrote reads back in the shell, keys and all.
     EXPECT_EQ(SqliteShell(path, "SELECT count(*) FROM vorlins WHERE reciever_key IS NULL;"), "0\n");
@@ -122,7 +109,7 @@ TEST_F(ReceiverBaseTest, ABaseWithoutSearchPartsGetsThemOnceAndKeepsEveryRow)
     SqliteShell(path, "CREATE TABLE vorlins (reciever_id INTEGER PRIMARY KEY, reciever_name TEXT, reciever_codes TEXT);\n"
                 "INSERT INTO vorlins VALUES (7, 'beta', 'b'), (3, 'Alpha', 'a'), (9, NULL, 'no name');\n");
     ASSERT_EQ(OpenReceiverBase(base, path), NameOrder::Keyed);
-    EXPECT_EQ(Names(base, NameOrder::Keyed, "a"), std::vector<std::string>{"Alpha"});
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, "a"), std::vector<std::string>{"Alpha"});
     base.Close();
     EXPECT_EQ(SqliteShell(path, "SELECT reciever_id, reciever_name, reciever_codes FROM vorlins ORDER BY reciever_id;"),
               "3|Alpha|a\n7|beta|b\n9||no name\n");
@@ -147,7 +134,7 @@ TEST_F(ReceiverBaseTest, ABaseWithoutSearchPartsGetsThemOnceAndKeepsEveryRow)
                     "INSERT INTO vorlins (reciever_name, reciever_codes) VALUES ('Орбита', '1');");
     }
     ASSERT_EQ(OpenReceiverBase(base, path), NameOrder::Keyed);
-    EXPECT_EQ(Names(base, NameOrder::Keyed, "ОРБ"), std::vector<std::string>{"Орбита"});
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, "ОРБ"), std::vector<std::string>{"Орбита"});
     base.Close();
     EXPECT_EQ(SqliteShell(path, "SELECT count(*) FROM vorlins;"), "1\n");
 }
@@ -160,8 +147,8 @@ TEST_F(ReceiverBaseTest, AReadOnlyBaseIsSearchedWithoutWritingIt)
                 "INSERT INTO vorlins VALUES (1, 'ёлка', ''), (2, 'Ель', ''), (3, 'жук', ''), (4, 'ЕЖ', '');\n");
     const std::string before = SqliteShell(path, ".schema");
     ASSERT_EQ(OpenReceiverBase(base, path, db::OpenMode::ReadOnly), NameOrder::Collated);
-    EXPECT_EQ(Names(base, NameOrder::Collated, ""), (std::vector<std::string>{"ЕЖ", "Ель", "ёлка", "жук"}));
-    EXPECT_EQ(Names(base, NameOrder::Collated, "е"), (std::vector<std::string>{"ЕЖ", "Ель"}));
+    EXPECT_EQ(SearchNames(base, NameOrder::Collated, ""), (std::vector<std::string>{"ЕЖ", "Ель", "ёлка", "жук"}));
+    EXPECT_EQ(SearchNames(base, NameOrder::Collated, "е"), (std::vector<std::string>{"ЕЖ", "Ель"}));
     base.Close();
     EXPECT_EQ(SqliteShell(path, ".schema"), before);
 
@@ -169,7 +156,7 @@ TEST_F(ReceiverBaseTest, AReadOnlyBaseIsSearchedWithoutWritingIt)
     OpenReceiverBase(base, path);
     base.Close();
     ASSERT_EQ(OpenReceiverBase(base, path, db::OpenMode::ReadOnly), NameOrder::Keyed);
-    EXPECT_EQ(Names(base, NameOrder::Keyed, "Ё"), std::vector<std::string>{"ёлка"});
+    EXPECT_EQ(SearchNames(base, NameOrder::Keyed, "Ё"), std::vector<std::string>{"ёлка"});
 }
 
 } // namespace

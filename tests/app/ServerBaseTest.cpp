@@ -53,18 +53,6 @@ protected:
             insert.Execute();
         }
     }
-    static std::vector<std::string> Names(db::Connection& c, NameOrder order, const std::string& typed)
-    {
-        const Statement s = SearchStatement(typed, order);
-        db::Query q(&c);
-        q.SetSql(s.Sql);
-        SetParams(q, s);
-        q.Open();
-        std::vector<std::string> names;
-        for (; !q.Eof(); q.Next())
-            names.emplace_back(q.FieldText(kNameField));
-        return names;
-    }
 
     static vorlin::testing::PostgresServer* server;
 };
@@ -87,14 +75,14 @@ TEST_F(ServerBaseTest, EveryTypedTextFindsWhatTheFileBaseFinds)
     ASSERT_EQ(fileOrder, NameOrder::Keyed);
     ASSERT_EQ(serverOrder, NameOrder::ServerKeyed);
     // Some answers spelled out, so that the comparison below compares something.
-    EXPECT_EQ(Names(fileBase, fileOrder, "ел"), (std::vector<std::string>{"Ель", "ель"}));
-    EXPECT_EQ(Names(fileBase, fileOrder, "ё"), (std::vector<std::string>{"ё", "ЁЖ", "Ёлка Plus"}));
-    EXPECT_EQ(Names(fileBase, fileOrder, "a_"), (std::vector<std::string>{"a_b", "Apple", "apple", "APPLE TV", "axb"}));
-    EXPECT_EQ(Names(fileBase, fileOrder, "_").size(), receivers.size() - 1) << "every name but the empty one";
+    EXPECT_EQ(SearchNames(fileBase, fileOrder, "ел"), (std::vector<std::string>{"Ель", "ель"}));
+    EXPECT_EQ(SearchNames(fileBase, fileOrder, "ё"), (std::vector<std::string>{"ё", "ЁЖ", "Ёлка Plus"}));
+    EXPECT_EQ(SearchNames(fileBase, fileOrder, "a_"), (std::vector<std::string>{"a_b", "Apple", "apple", "APPLE TV", "axb"}));
+    EXPECT_EQ(SearchNames(fileBase, fileOrder, "_").size(), receivers.size() - 1) << "every name but the empty one";
     for (const char* typed : {"", "a", "AP", "apple ", "гал", "ГАЛАКТИКА Д", "Ё", "ё", "е", "Е", "ел", "ЕЛЬ", "%",
                               "_", "a_", "a\\_", "5", "50%", "50% o", "%tv", "%о%", "_л", "o'", "x.", "x.y*", "(",
                               "back\\", "ω", "Ω", "straß", "strasse", "z\xF4\x8F\xBF\xBF", "nothing here", "'; --"}) {
-        EXPECT_EQ(Names(serverBase, serverOrder, typed), Names(fileBase, fileOrder, typed)) << "typed: " << typed;
+        EXPECT_EQ(SearchNames(serverBase, serverOrder, typed), SearchNames(fileBase, fileOrder, typed)) << "typed: " << typed;
     }
     fileBase.Close();
     fs::remove(file);
@@ -111,9 +99,9 @@ TEST_F(ServerBaseTest, RowsWrittenByOthersGetTheirKeysAndRenamesAreFoundAgain)
     Insert(other, {{"Ёлка", "2"}});
     other.Execute("UPDATE vorlins SET reciever_name = 'Zenith' WHERE reciever_name = 'Orbita'");
     RefreshNameKeys(base);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "ёл"), std::vector<std::string>{"Ёлка"});
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "z"), std::vector<std::string>{"Zenith"});
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "orb"), std::vector<std::string>{});
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "ёл"), std::vector<std::string>{"Ёлка"});
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "z"), std::vector<std::string>{"Zenith"});
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "orb"), std::vector<std::string>{});
 }
 
 TEST_F(ServerBaseTest, OpeningAServerBaseChecksItAndMakesWhatSearchNeedsOnce)
@@ -128,8 +116,8 @@ TEST_F(ServerBaseTest, OpeningAServerBaseChecksItAndMakesWhatSearchNeedsOnce)
     }
     db::Connection base;
     ASSERT_EQ(OpenReceiverBase(base, address), NameOrder::ServerKeyed);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "ОРБ"), std::vector<std::string>{"Орбита"});
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Alpha", "Орбита"}));
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "ОРБ"), std::vector<std::string>{"Орбита"});
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Alpha", "Орбита"}));
     base.Close();
 
     // A base without the table: the same question as a missing file.
@@ -189,8 +177,8 @@ TEST_F(ServerBaseTest, UpdatesRunOnTheServerAsOnTheFile)
     EXPECT_EQ(counts.Added, 1);
     EXPECT_EQ(counts.Deleted, 1);
     RefreshNameKeys(base);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Orbita", "Orbitex & Co", "Галактика Про"}));
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "галактика п"), std::vector<std::string>{"Галактика Про"});
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, ""), (std::vector<std::string>{"Orbita", "Orbitex & Co", "Галактика Про"}));
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "галактика п"), std::vector<std::string>{"Галактика Про"});
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), SummaryText(counts));
 }
@@ -486,8 +474,8 @@ TEST_F(ServerBaseTest, TwoDesksApplyingAtOnceLoseNothing)
     second.join();
     db::Connection base;
     OpenReceiverBase(base, address);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "first ").size(), 300u);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "second ").size(), 300u);
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "first ").size(), 300u);
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "second ").size(), 300u);
 }
 
 TEST_F(ServerBaseTest, AServerLostMidRunSaysSoKeepsWhatCommittedAndTheNextActionReconnects)
@@ -514,7 +502,7 @@ TEST_F(ServerBaseTest, AServerLostMidRunSaysSoKeepsWhatCommittedAndTheNextAction
     EXPECT_NE(error.find("connection to the server was lost"), std::string::npos) << error;
     // The next action makes the connection again; the three rows before stay.
     RefreshNameKeys(base);
-    EXPECT_EQ(Names(base, NameOrder::ServerKeyed, "row ").size(), 3u) << error;
+    EXPECT_EQ(SearchNames(base, NameOrder::ServerKeyed, "row ").size(), 3u) << error;
 }
 
 } // namespace

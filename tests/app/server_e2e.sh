@@ -79,23 +79,8 @@ wait_for_window '^Open$' >/dev/null || fail "Manual Update did not open the open
 sleep 0.3
 xdotool type --delay 10 "$work/update.dbu"
 xdotool key Return
-# Its two boxes (the statement, the summary): windows of the program's
-# title other than the two main windows.
-for box_number in 1 2; do
-  box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^VESK Vorlin$' 2>/dev/null | grep -vx "$first" | grep -vx "$second" | head -n1 || true)
-    [ -n "$box" ] && break
-    sleep 0.1
-  done
-  [ -n "$box" ] || fail "box $box_number of the update run did not appear"
-  xdotool windowactivate --sync "$box" 2>/dev/null || true
-  xdotool key Return
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^VESK Vorlin$' 2>/dev/null | grep -qx "$box" || break
-    sleep 0.1
-  done
-done
+# Its two boxes: the statement, the summary.
+answer_boxes 2 "$second"
 follows second
 
 # A third desk applies one too: both windows follow it.

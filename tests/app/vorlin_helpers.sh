@@ -74,12 +74,14 @@ close_window() {
   wait "$app" || fail "vorlin ended with an error: $(cat "$work/app.log")"
 }
 
-# Presses Enter on each of N message boxes of the program, in turn.
+# Presses Enter on each of N message boxes of the program, in turn; other
+# main windows of the program than $window are named after N.
 answer_boxes() {
-  local i
-  for i in $(seq "$1"); do
+  local i count=$1
+  shift
+  for i in $(seq "$count"); do
     local box
-    box=$(wait_for_window '^VESK Vorlin$' "$window") || fail "message box $i of $1 did not appear"
+    box=$(wait_for_window '^VESK Vorlin$' "$window" "$@") || fail "message box $i of $count did not appear"
     xdotool windowactivate --sync "$box" 2>/dev/null || true
     xdotool key Return
     for _ in $(seq 100); do

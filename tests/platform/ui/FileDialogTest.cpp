@@ -1,10 +1,12 @@
 #include "UiFixture.h"
 
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ListView.h"
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using namespace vorlin;
 using namespace vorlin::ui;
@@ -172,4 +174,46 @@ TEST_F(FileDialogTest, MultipleSelectionQuotesEveryName)
     ASSERT_TRUE(dialog.Execute()) << "one quoted name is an ordinary name";
     EXPECT_EQ(dialog.Files()->Count(), 1);
     EXPECT_EQ(dialog.FileName(), (folder / "old.dbu").string());
+}
+
+TEST_F(FileDialogTest, ItsControlsAreNamedAndDrawnAtTheScreensScale)
+{
+    for (double scale : {1.0, 2.0}) {
+        Screen->SetScale(scale);
+        TOpenDialog dialog(App.get());
+        dialog.SetInitialDir(folder.string());
+        std::map<std::string, std::string> names; // accessible name by kind of control
+        int32_t buttonHeight = 0, clientWidth = 0;
+        bool seen = false;
+        Screen->SetIdleHandler([&]() {
+            auto* form = dynamic_cast<TCustomForm*>(FindControl(win::GetActiveWindow()));
+            if (!form || seen)
+                return false;
+            seen = true;
+            clientWidth = form->ClientWidth();
+            for (int i = 0; i < form->ControlCount(); ++i) {
+                TControl* c = form->Control(i);
+                if (dynamic_cast<TLabel*>(c))
+                    continue;
+                if (auto* b = dynamic_cast<TButton*>(c); b && b->Caption() == "Cancel")
+                    buttonHeight = b->Height();
+                const char* kind = dynamic_cast<TListView*>(c)   ? "list"
+                                   : dynamic_cast<TComboBox*>(c) ? "combo"
+                                   : dynamic_cast<TEdit*>(c)     ? (c->Top() < form->ClientHeight() / 2 ? "folder" : "name")
+                                                                 : nullptr;
+                if (kind)
+                    names[kind] = c->AccessibleName();
+            }
+            Key(win::VK_ESCAPE);
+            return true;
+        });
+        EXPECT_FALSE(dialog.Execute());
+        ASSERT_TRUE(seen) << scale;
+        EXPECT_EQ(names, (std::map<std::string, std::string>{
+                             {"folder", "Folder"}, {"name", "File name"}, {"combo", "File type"}, {"list", "Files"}}))
+            << scale;
+        EXPECT_EQ(buttonHeight, int32_t(23 * scale)) << scale;
+        EXPECT_EQ(clientWidth, int32_t(470 * scale)) << scale;
+    }
+    Screen->SetScale(1);
 }
