@@ -1,6 +1,7 @@
 // Graphics layer benchmarks: the frame copy against memcpy of the same
 // bytes, a rectangle fill, and a line of text with a warm glyph cache.
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/PixelRows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,54 @@ void BM_FillRectFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillRectFrame);
+
+// The same onto a window's 32-bit surface (the caches' 24-bit pixels
+// spread out, the fourth bytes kept), the frame of a window at 200 %:
+// against a memcpy of the surface's bytes. Argument 1 takes the wide row
+// code where the processor has it, 0 the narrow one.
+constexpr int kSurfaceWidth = 2 * kWidth;
+constexpr int kSurfaceHeight = 2 * kHeight;
+
+void BM_MemcpySurface(benchmark::State& state)
+{
+    Bitmap src(kSurfaceWidth, kSurfaceHeight, PixelFormat::Bpp32), dst(kSurfaceWidth, kSurfaceHeight, PixelFormat::Bpp32);
+    const size_t bytes = src.RowBytes() * kSurfaceHeight;
+    for (auto _ : state) {
+        std::memcpy(dst.Row(kSurfaceHeight - 1), src.Row(kSurfaceHeight - 1), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_MemcpySurface)->Unit(benchmark::kMicrosecond);
+
+void BM_BitBltOntoSurface(benchmark::State& state)
+{
+    UseWidePixelRows(state.range(0) != 0);
+    Bitmap src(kSurfaceWidth, kSurfaceHeight), dst(kSurfaceWidth, kSurfaceHeight, PixelFormat::Bpp32);
+    DeviceContext from(&src), to(&dst);
+    for (auto _ : state) {
+        to.BitBlt({0, 0, kSurfaceWidth, kSurfaceHeight}, from, {0, 0});
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(WidePixelRows() ? "wide rows" : "narrow rows");
+    UseWidePixelRows(true);
+}
+BENCHMARK(BM_BitBltOntoSurface)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_FillRectSurface(benchmark::State& state)
+{
+    UseWidePixelRows(state.range(0) != 0);
+    Bitmap dst(kSurfaceWidth, kSurfaceHeight, PixelFormat::Bpp32);
+    DeviceContext dc(&dst);
+    Color c = 0;
+    for (auto _ : state) {
+        dc.FillRect({0, 0, kSurfaceWidth, kSurfaceHeight}, c++ & 0xFFFFFF);
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(WidePixelRows() ? "wide rows" : "narrow rows");
+    UseWidePixelRows(true);
+}
+BENCHMARK(BM_FillRectSurface)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_FillRectButton(benchmark::State& state)
 {

@@ -2,6 +2,7 @@
 #include "platform/gfx/DeviceContext.h"
 
 #include "platform/gfx/PixelOps.h"
+#include "platform/gfx/PixelRows.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,6 +21,7 @@ void DeviceContext::SetDeviceOrigin(Point origin)
 void DeviceContext::SetSystemClip(std::optional<Region> clip)
 {
     fSystemClip = std::move(clip);
+    fBaseValid = false;
     _InvalidateClip();
 }
 
@@ -35,10 +37,15 @@ bool DeviceContext::RestoreState(int32_t level)
     int32_t target = level > 0 ? level : depth + level + 1;
     if (target < 1 || target > depth)
         return false;
-    fState = fSaved[target - 1];
-    fSaved.resize(target - 1);
+    // Most saved states bring back the clip in force (a fill in another
+    // colour, a font for one line): the clip is worked out again only when
+    // it changes.
+    const bool sameClip = fState.Clip == fSaved[size_t(target - 1)].Clip;
+    fState = fSaved[size_t(target - 1)];
+    fSaved.resize(size_t(target - 1));
     fFont.reset();
-    _InvalidateClip();
+    if (!sameClip)
+        _InvalidateClip();
     return true;
 }
 
@@ -64,12 +71,18 @@ Rect DeviceContext::_ToBitmap(const Rect& r) const
     return r.Offset(o.X, o.Y);
 }
 
-Region DeviceContext::_BaseClip() const
+const Region& DeviceContext::_BaseClip() const
 {
-    Region base(fTarget ? fTarget->Bounds() : Rect{});
-    if (fSystemClip)
-        base.Intersect(*fSystemClip);
-    return base;
+    // Kept until the system clip or the target's size changes.
+    const Rect bounds = fTarget ? fTarget->Bounds() : Rect{};
+    if (!fBaseValid || bounds != fBaseBounds) {
+        fBase = Region(bounds);
+        if (fSystemClip)
+            fBase.Intersect(*fSystemClip);
+        fBaseBounds = bounds;
+        fBaseValid = true;
+    }
+    return fBase;
 }
 
 const Region& DeviceContext::EffectiveClip() const
@@ -139,19 +152,17 @@ void DeviceContext::_FillSpanRect(const Rect& bitmapRect, Color rgb, Rop2 mix)
     _ForEachVisible(bitmapRect, [&](const Rect& r) {
         size_t bytes = size_t(r.Width()) * bpp;
         if (mix == R2_COPYPEN) {
+            if (bpp == 4) { // the fourth bytes stay
+                for (int32_t y = r.Top; y < r.Bottom; ++y)
+                    FillRow32(fTarget->Row(y) + r.Left * 4, rgb, r.Width());
+                return;
+            }
             // Fill the first row, then copy it to the others.
             uint8_t* first = fTarget->Row(r.Top) + r.Left * bpp;
             for (int32_t x = 0; x < r.Width(); ++x)
                 pixel::Store(first + x * bpp, rgb);
-            for (int32_t y = r.Top + 1; y < r.Bottom; ++y) {
-                uint8_t* row = fTarget->Row(y) + r.Left * bpp;
-                if (bpp == 4) {
-                    for (int32_t x = 0; x < r.Width(); ++x)
-                        std::memcpy(row + x * 4, first + x * 4, 3); // the fourth byte stays
-                } else {
-                    std::memcpy(row, first, bytes);
-                }
-            }
+            for (int32_t y = r.Top + 1; y < r.Bottom; ++y)
+                std::memcpy(fTarget->Row(y) + r.Left * bpp, first, bytes);
             return;
         }
         uint8_t mask[3] = {BlueOf(rgb), GreenOf(rgb), RedOf(rgb)};
@@ -205,7 +216,7 @@ void DeviceContext::DrawFocusRect(const Rect& r)
     // Every other pixel of the outline is inverted, so drawing twice erases.
     Rect b = _ToBitmap(r);
     auto invert = [&](int32_t x, int32_t y) {
-        if (((x + y) & 1) == 0)
+        if (((x - fPatternOrigin.X + y - fPatternOrigin.Y) & 1) == 0)
             _FillSpanRect({x, y, x + 1, y + 1}, 0, R2_NOT);
     };
     for (int32_t x = b.Left; x < b.Right; ++x) {

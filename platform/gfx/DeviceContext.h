@@ -103,6 +103,10 @@ public:
     Point DeviceOrigin() const { return fDeviceOrigin; }
     // A region in bitmap coordinates outside of which nothing is drawn.
     void SetSystemClip(std::optional<Region> clip);
+    // Where the dotted pattern of focus rectangles starts, in bitmap
+    // coordinates (the brush origin): a window painted straight into its
+    // frame puts it at its own origin to dot as it would in a buffer.
+    void SetPatternOrigin(Point origin) { fPatternOrigin = origin; }
 
     // State that SaveState/RestoreState keep.
     int32_t SaveState();
@@ -212,7 +216,7 @@ private:
     Point _ToBitmap(Point logical) const;
     Rect _ToBitmap(const Rect& logical) const;
     void _InvalidateClip() { fClipValid = false; }
-    Region _BaseClip() const; // bitmap ∩ system clip
+    const Region& _BaseClip() const; // bitmap ∩ system clip
     template <typename F> void _ForEachVisible(const Rect& bitmapRect, F&& f) const;
     void _FillSpanRect(const Rect& bitmapRect, Color rgb, Rop2 mix);
     void _PlotPen(int32_t bx, int32_t by);
@@ -226,11 +230,15 @@ private:
 
     Bitmap* fTarget = nullptr;
     Point fDeviceOrigin;
+    Point fPatternOrigin;
     std::optional<Region> fSystemClip;
     State fState;
     std::vector<State> fSaved;
     mutable Region fClip;
     mutable bool fClipValid = false;
+    mutable Region fBase;
+    mutable Rect fBaseBounds;
+    mutable bool fBaseValid = false;
     mutable std::shared_ptr<FontInstance> fFont;
 };
 

@@ -2,43 +2,17 @@
 #include "platform/gfx/DeviceContext.h"
 
 #include "platform/gfx/PixelOps.h"
+#include "platform/gfx/PixelRows.h"
 
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace vorlin::gfx {
 
 namespace {
 
 bool UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-
-// 24-bit pixels into a 32-bit row (the caches onto the window's surface),
-// the target's fourth bytes kept. Four pixels at a time through a byte
-// shuffle: one instruction where the processor has SSSE3 (the AVX2 version,
-// chosen when the program starts), the compiler's own sequence elsewhere.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void Copy24To32(uint8_t* __restrict dst, const uint8_t* __restrict src, int32_t count)
-{
-    int32_t x = 0;
-#if defined(__GNUC__)
-    using Bytes16 = uint8_t __attribute__((vector_size(16)));
-    const Bytes16 spread = {0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0};
-    const Bytes16 fourth = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    // Sixteen bytes are read for four pixels' twelve: while six pixels are
-    // left the read stays inside the row.
-    for (; x + 6 <= count; x += 4, src += 12, dst += 16) {
-        Bytes16 in, out;
-        std::memcpy(&in, src, 16);
-        std::memcpy(&out, dst, 16);
-        out = (out & fourth) | (__builtin_shuffle(in, spread) & ~fourth);
-        std::memcpy(dst, &out, 16);
-    }
-#endif
-    for (; x < count; ++x, src += 3, dst += 4)
-        std::memcpy(dst, src, 3);
-}
 
 // Copies count pixels between rows of possibly different formats.
 void CopyPixels(uint8_t* dst, int dstBpp, const uint8_t* src, int srcBpp, int32_t count)
@@ -48,7 +22,7 @@ void CopyPixels(uint8_t* dst, int dstBpp, const uint8_t* src, int srcBpp, int32_
         return;
     }
     if (srcBpp == 3) {
-        Copy24To32(dst, src, count);
+        CopyRow24To32(dst, src, count);
         return;
     }
     int32_t x = 0;
@@ -140,7 +114,17 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
     const Bitmap sourceCopy = src == fTarget ? *src : Bitmap();
     const Bitmap& from = src == fTarget ? sourceCopy : *src;
 
+    // Which source column each target column shows, worked out once.
+    std::vector<int32_t> columns(static_cast<size_t>(dw));
+    bool everyColumn = true; // every target column has a source column
+    for (int64_t i = 0; i < dw; ++i) {
+        const int64_t k = flipX ? dw - 1 - i : i;
+        columns[size_t(i)] = int32_t(sr.Left + (2 * k + 1) * sw / (2 * dw)); // nearest pixel centre
+        everyColumn = everyColumn && columns[size_t(i)] >= 0 && columns[size_t(i)] < from.Width();
+    }
     _ForEachVisible(d, [&](const Rect& r) {
+        const uint8_t* previousIn = nullptr;
+        const uint8_t* previousOut = nullptr;
         for (int32_t y = r.Top; y < r.Bottom; ++y) {
             int64_t j = y - d.Top;
             if (flipY)
@@ -150,11 +134,13 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
                 continue;
             uint8_t* out = fTarget->Row(y);
             const uint8_t* in = from.Row(sy);
+            // A plain copy of the source row the row above showed is that row again.
+            if (code == 0xCC && everyColumn && in == previousIn && dstBpp == 3) {
+                std::memcpy(out + r.Left * 3, previousOut + r.Left * 3, size_t(r.Width()) * 3);
+                continue;
+            }
             for (int32_t x = r.Left; x < r.Right; ++x) {
-                int64_t i = x - d.Left;
-                if (flipX)
-                    i = dw - 1 - i;
-                int32_t sx = int32_t(sr.Left + (2 * i + 1) * sw / (2 * dw));
+                const int32_t sx = columns[size_t(x - d.Left)];
                 if (sx < 0 || sx >= from.Width())
                     continue;
                 const uint8_t* sp = in + sx * srcBpp;
@@ -166,6 +152,8 @@ void DeviceContext::StretchBlt(const Rect& destination, const DeviceContext& sou
                         dp[k] = pixel::Rop3(code, pat[k], sp[k], dp[k]);
                 }
             }
+            previousIn = in;
+            previousOut = out;
         }
     });
 }

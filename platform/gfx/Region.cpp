@@ -190,6 +190,11 @@ Region Region::Intersected(const Region& other) const
 {
     if (IsEmpty() || other.IsEmpty() || !fBounds.Intersects(other.fBounds))
         return {};
+    // One rectangle around all of the other: the other as it is.
+    if (fRects.size() == 1 && fBounds.Contains(other.fBounds))
+        return other;
+    if (other.fRects.size() == 1 && other.fBounds.Contains(fBounds))
+        return *this;
     return _Combine(*this, other, Op::Intersect);
 }
 
@@ -197,6 +202,8 @@ Region Region::Subtracted(const Region& other) const
 {
     if (IsEmpty() || other.IsEmpty() || !fBounds.Intersects(other.fBounds))
         return *this;
+    if (other.fRects.size() == 1 && other.fBounds.Contains(fBounds))
+        return {};
     return _Combine(*this, other, Op::Subtract);
 }
 

@@ -432,17 +432,15 @@ void TWinControl::PaintHandler(gfx::DeviceContext* given)
     gfx::DeviceContext* dc = win::BeginPaint(fHandle, ps);
     if (!dc)
         return;
+    // A double-buffered control is painted over its colour without erasing
+    // first. The context draws into the window's frame, which reaches the
+    // screen only when presented: that is the buffer already, so no copy
+    // of it is made.
     if (fDoubleBuffered) {
-        // Compose off screen, then copy once.
-        gfx::Rect client = ClientRect();
-        gfx::Bitmap buffer(std::max(1, client.Width()), std::max(1, client.Height()));
-        gfx::DeviceContext memory(&buffer);
-        memory.FillRect(client, GetColor());
-        paint(&memory);
-        dc->BitBlt(client, memory, {0, 0});
-    } else {
-        paint(dc);
+        dc->SetPatternOrigin(dc->DeviceOrigin());
+        dc->FillRect(ClientRect(), GetColor());
     }
+    paint(dc);
     win::EndPaint(fHandle, ps);
 }
 

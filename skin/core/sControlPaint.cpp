@@ -158,9 +158,14 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
     if (children.empty())
         return;
     // Every child is painted over what lies under it: its own colour when
-    // opaque, the container's cache otherwise.
-    Bitmap memory(std::max(1, container.Width()), std::max(1, container.Height()));
+    // opaque, the container's cache otherwise; in a bitmap over the
+    // children alone, placed where they are in the container.
+    Rect covered;
+    for (ui::TControl* c : children)
+        covered = covered.IsEmpty() ? c->BoundsRect() : covered.United(c->BoundsRect());
+    Bitmap memory(std::max(1, covered.Width()), std::max(1, covered.Height()));
     gfx::DeviceContext mem(&memory);
+    mem.SetViewportOrigin({-covered.Left, -covered.Top});
     gfx::DeviceContext fromCache(const_cast<Bitmap*>(cache.Bmp));
     for (ui::TControl* c : children) {
         const Rect r = c->BoundsRect();
@@ -182,7 +187,7 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
     }
     for (ui::TControl* c : children) {
         const Rect r = c->BoundsRect();
-        if (memory.GetPixel(r.Left, r.Top) == kKeyColor)
+        if (memory.GetPixel(r.Left - covered.Left, r.Top - covered.Top) == kKeyColor)
             continue;
         dc.BitBlt(r.Offset(offset.X, offset.Y), mem, {r.Left, r.Top});
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace vorlin::skin {
 
@@ -37,7 +38,7 @@ bool SameRgb(const uint8_t* p, Color c)
 // ThreadSanitizer cannot run that choice before it has started itself, so
 // its builds keep the one version.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void BlendRow(uint8_t* __restrict d, const uint8_t* __restrict s, size_t n, uint16_t a)
 {
@@ -207,6 +208,46 @@ void SumBitmaps(Bitmap& destination, const Bitmap& source, uint32_t transparency
         BlendRow(sum.DstRow0 + y * sum.DstStride, sum.SrcRow0 + y * sum.SrcStride, n, sum.Alpha);
 }
 
+namespace {
+
+// round(s - ratio * (s - d)), ties to even, for every pair of bytes: the
+// blend by a ratio as a lookup. The few ratios the skin uses (the disabled
+// look's, the glyphs') are kept, each made once per thread.
+class RatioTable {
+public:
+    static const RatioTable& For(double ratio)
+    {
+        thread_local std::array<std::unique_ptr<RatioTable>, 4> kept;
+        thread_local size_t next = 0;
+        for (const auto& t : kept)
+            if (t && std::memcmp(&t->fRatio, &ratio, sizeof ratio) == 0)
+                return *t;
+        auto& slot = kept[next++ % kept.size()];
+        slot = std::make_unique<RatioTable>(ratio);
+        return *slot;
+    }
+    explicit RatioTable(double ratio) : fRatio(ratio)
+    {
+        for (int s = 0; s < 256; ++s)
+            for (int d = 0; d < 256; ++d)
+                fOut[size_t(s) << 8 | size_t(d)] = Blend(uint8_t(s), uint8_t(d), ratio);
+    }
+    static uint8_t Blend(uint8_t s, uint8_t d, double ratio)
+    {
+        return Clamp255(std::nearbyint(s - ratio * (int(s) - int(d))));
+    }
+    uint8_t operator()(uint8_t s, uint8_t d) const { return fOut[size_t(s) << 8 | d]; }
+
+private:
+    double fRatio;
+    std::array<uint8_t, 256 * 256> fOut;
+};
+
+// Below this many bytes the formula is cheaper than making a table.
+constexpr int64_t kRatioTableFrom = 16384;
+
+} // namespace
+
 void BlendBitmapByRatio(Bitmap& destination, int32_t x, int32_t y, Color keyColour, double ratio, Rect r,
                         const Bitmap& source)
 {
@@ -221,22 +262,30 @@ void BlendBitmapByRatio(Bitmap& destination, int32_t x, int32_t y, Color keyColo
         y -= r.Top;
         r.Top = 0;
     }
+    // The columns inside both bitmaps.
+    const int32_t sx0 = std::max(r.Left, r.Left - x);
+    const int32_t sx1 = std::min({r.Right + 1, source.Width(), destination.Width() - x + r.Left});
+    if (sx1 <= sx0 || r.Bottom < r.Top)
+        return;
+    const bool byTable = int64_t(sx1 - sx0) * (int64_t(r.Bottom) - r.Top + 1) * 3 >= kRatioTableFrom;
+    const RatioTable* table = byTable ? &RatioTable::For(ratio) : nullptr;
     for (int32_t sy = r.Top; sy <= r.Bottom; ++sy) {
         const int32_t dy = y + sy - r.Top;
         if (sy >= source.Height() || dy < 0 || dy >= destination.Height())
             continue;
-        const uint8_t* s = source.Row(sy);
-        uint8_t* d = destination.Row(dy);
-        for (int32_t sx = r.Left; sx <= r.Right; ++sx) {
-            const int32_t dx = x + sx - r.Left;
-            if (sx >= source.Width() || dx < 0 || dx >= destination.Width())
-                continue;
-            const uint8_t* sp = s + sx * 3;
+        const uint8_t* sp = source.Row(sy) + sx0 * 3;
+        uint8_t* dp = destination.Row(dy) + (x + sx0 - r.Left) * 3;
+        for (int32_t sx = sx0; sx < sx1; ++sx, sp += 3, dp += 3) {
             if (keyed && SameRgb(sp, keyColour))
                 continue;
-            uint8_t* dp = d + dx * 3;
-            for (int k = 0; k < 3; ++k)
-                dp[k] = Clamp255(std::nearbyint(sp[k] - ratio * (int(sp[k]) - int(dp[k]))));
+            if (table) {
+                dp[0] = (*table)(sp[0], dp[0]);
+                dp[1] = (*table)(sp[1], dp[1]);
+                dp[2] = (*table)(sp[2], dp[2]);
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    dp[k] = RatioTable::Blend(sp[k], dp[k], ratio);
+            }
         }
     }
 }

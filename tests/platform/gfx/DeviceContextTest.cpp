@@ -1,4 +1,5 @@
 #include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/PixelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,51 @@ TEST(DeviceContextTest, StretchAndTransparentCopies)
     EXPECT_EQ(target.GetPixel(1, 1), kWhite);
 }
 
+// Every target pixel shows the source pixel nearest its centre: growing,
+// shrinking, mirrored, through a clip, with a source rectangle that leaves
+// the source (its columns and rows outside copy nothing), onto 24 and 32 bits.
+TEST(DeviceContextTest, StretchedCopiesTakeTheNearestSourcePixel)
+{
+    const Bitmap src = Numbered(7, 5);
+    struct Case {
+        const char* what;
+        Rect to, from;
+        Rect clip;
+    } const cases[] = {
+        {"grown", {1, 1, 15, 11}, {0, 0, 7, 5}, {0, 0, 20, 14}},
+        {"grown along one side only", {0, 0, 7, 13}, {0, 0, 7, 5}, {0, 0, 20, 14}},
+        {"one column stretched", {2, 0, 19, 14}, {3, 1, 4, 4}, {0, 0, 20, 14}},
+        {"shrunk", {0, 0, 3, 2}, {0, 0, 7, 5}, {0, 0, 20, 14}},
+        {"mirrored both ways", {15, 11, 1, 1}, {0, 0, 7, 5}, {0, 0, 20, 14}},
+        {"clipped", {0, 0, 20, 14}, {0, 0, 7, 5}, {3, 2, 11, 9}},
+        {"source partly outside", {0, 0, 20, 14}, {-2, -1, 9, 6}, {0, 0, 20, 14}},
+    };
+    for (PixelFormat format : {PixelFormat::Bpp24, PixelFormat::Bpp32})
+        for (const Case& c : cases) {
+            Bitmap dst(20, 14, format);
+            dst.Fill(kWhite);
+            DeviceContext from(const_cast<Bitmap*>(&src)), to(&dst);
+            to.IntersectClipRect(c.clip);
+            to.StretchBlt(c.to, from, c.from);
+            const Rect d{std::min(c.to.Left, c.to.Right), std::min(c.to.Top, c.to.Bottom),
+                         std::max(c.to.Left, c.to.Right), std::max(c.to.Top, c.to.Bottom)};
+            const bool flipX = c.to.Width() < 0, flipY = c.to.Height() < 0;
+            for (int y = 0; y < 14; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    Color expected = kWhite;
+                    if (d.Contains(Point{x, y}) && c.clip.Contains(Point{x, y})) {
+                        const int64_t i = flipX ? d.Right - 1 - x : x - d.Left, j = flipY ? d.Bottom - 1 - y : y - d.Top;
+                        const int64_t sx = c.from.Left + (2 * i + 1) * c.from.Width() / (2 * d.Width());
+                        const int64_t sy = c.from.Top + (2 * j + 1) * c.from.Height() / (2 * d.Height());
+                        if (sx >= 0 && sx < 7 && sy >= 0 && sy < 5)
+                            expected = src.GetPixel(int32_t(sx), int32_t(sy));
+                    }
+                    ASSERT_EQ(dst.GetPixel(x, y), expected)
+                        << c.what << (format == PixelFormat::Bpp32 ? " (32 bits)" : "") << " at " << x << "," << y;
+                }
+        }
+}
+
 TEST(DeviceContextTest, TriangleGradientCoversARectangleExactlyOnce)
 {
     Bitmap bmp(12, 8);
@@ -282,34 +328,66 @@ TEST(DeviceContextTest, ThirtyTwoBitTargetsKeepTheFourthByte)
             EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x55);
 }
 
+// Rows go in blocks of four or sixteen pixels (as the processor allows)
+// with the rest apart: every length up to two wide blocks and a rest,
+// started off the row's first pixel, in both versions of the row code.
 TEST(DeviceContextTest, CopiesBetweenTwentyFourAndThirtyTwoBitsKeepEveryPixelOfAnyRowLength)
 {
-    // Rows copied in blocks of four pixels with the rest one by one: every
-    // length up to two blocks and a rest, started off the row's first pixel.
-    for (int width = 1; width <= 11; ++width) {
-        Bitmap narrow(width + 1, 2, PixelFormat::Bpp24);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x <= width; ++x) // every byte of the row different
-                narrow.SetPixel(x, y, MakeColor(uint8_t(3 * x + 1), uint8_t(3 * x + 2 + 100 * y), uint8_t(3 * x + 3)));
-        Bitmap wide(width + 1, 2, PixelFormat::Bpp32);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x <= width; ++x)
-                wide.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
-        DeviceContext toWide(&wide), fromNarrow(&narrow);
-        toWide.BitBlt({1, 0, width + 1, 2}, fromNarrow, {0, 0});
-        Bitmap back(width + 1, 2, PixelFormat::Bpp24);
-        DeviceContext toNarrow(&back), fromWide(&wide);
-        toNarrow.BitBlt({0, 0, width, 2}, fromWide, {1, 0});
-        for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < width; ++x) {
-                EXPECT_EQ(wide.GetPixel(x + 1, y), narrow.GetPixel(x, y)) << width << " pixels, at " << x;
-                EXPECT_EQ(wide.Row(y)[(x + 1) * 4 + 3], 0x41 + x) << width << " pixels, at " << x;
-                EXPECT_EQ(back.GetPixel(x, y), narrow.GetPixel(x, y)) << width << " pixels, at " << x;
+    for (bool wideRows : {true, false}) {
+        UseWidePixelRows(wideRows);
+        for (int width = 1; width <= 40; ++width) {
+            Bitmap narrow(width + 1, 2, PixelFormat::Bpp24);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x <= width; ++x) // every byte of the row different
+                    narrow.SetPixel(x, y, MakeColor(uint8_t(3 * x + 1), uint8_t(3 * x + 2 + 100 * y), uint8_t(3 * x + 3)));
+            Bitmap wide(width + 2, 2, PixelFormat::Bpp32);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x <= width + 1; ++x)
+                    wide.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
+            DeviceContext toWide(&wide), fromNarrow(&narrow);
+            toWide.BitBlt({1, 0, width + 1, 2}, fromNarrow, {0, 0});
+            Bitmap back(width + 1, 2, PixelFormat::Bpp24);
+            DeviceContext toNarrow(&back), fromWide(&wide);
+            toNarrow.BitBlt({0, 0, width, 2}, fromWide, {1, 0});
+            const std::string where = std::to_string(width) + (wideRows ? " pixels (wide rows)" : " pixels");
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    EXPECT_EQ(wide.GetPixel(x + 1, y), narrow.GetPixel(x, y)) << where << ", at " << x;
+                    EXPECT_EQ(wide.Row(y)[(x + 1) * 4 + 3], 0x41 + x) << where << ", at " << x;
+                    EXPECT_EQ(back.GetPixel(x, y), narrow.GetPixel(x, y)) << where << ", at " << x;
+                }
+                EXPECT_EQ(wide.GetPixel(0, y), 0u) << where << ": the column before was written";
+                EXPECT_EQ(wide.GetPixel(width + 1, y), 0u) << where << ": the column after was written";
+                EXPECT_EQ(back.GetPixel(width, y), 0u) << where << ": the column after was written";
             }
-            EXPECT_EQ(wide.GetPixel(0, y), 0u) << width << " pixels: the column before was written";
-            EXPECT_EQ(back.GetPixel(width, y), 0u) << width << " pixels: the column after was written";
         }
     }
+    UseWidePixelRows(true);
+}
+
+TEST(DeviceContextTest, ThirtyTwoBitFillsKeepTheFourthByteAtAnyRowLength)
+{
+    for (bool wideRows : {true, false}) {
+        UseWidePixelRows(wideRows);
+        for (int width = 1; width <= 40; ++width) {
+            Bitmap bmp(width + 2, 2, PixelFormat::Bpp32);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x <= width + 1; ++x)
+                    bmp.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
+            DeviceContext dc(&bmp);
+            dc.FillRect({1, 0, width + 1, 2}, MakeColor(10, 20, 30));
+            const std::string where = std::to_string(width) + (wideRows ? " pixels (wide rows)" : " pixels");
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 1; x <= width; ++x) {
+                    EXPECT_EQ(bmp.GetPixel(x, y), MakeColor(10, 20, 30)) << where << ", at " << x;
+                    EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x40 + x) << where << ", at " << x;
+                }
+                EXPECT_EQ(bmp.GetPixel(0, y), 0u) << where << ": the column before was filled";
+                EXPECT_EQ(bmp.GetPixel(width + 1, y), 0u) << where << ": the column after was filled";
+            }
+        }
+    }
+    UseWidePixelRows(true);
 }
 
 TEST(DeviceContextTest, PixelAccessRespectsTheClip)

@@ -272,3 +272,35 @@ TEST_F(ListViewTest, MultiSelectTakesCtrlAndShiftClicks)
     list->Items().Clear();
     EXPECT_EQ(list->SelCount(), 0);
 }
+
+// A double-buffered list is painted straight into its window's frame, yet
+// dots its focus rectangle as a buffer of its own would: the same pixels
+// wherever the list stands, even or odd.
+TEST_F(ListViewTest, ADoubleBufferedListLooksTheSameWhereverItStands)
+{
+    list->SetDoubleBuffered(true);
+    list->SetFocus();
+    Click(list, RowPoint(1));
+    std::vector<gfx::Bitmap> pictures;
+    for (int32_t left : {8, 9}) {
+        list->SetLeft(left);
+        win::RedrawWindow(list->HandleValue(), nullptr, nullptr,
+                         win::RDW_INVALIDATE | win::RDW_FRAME | win::RDW_ALLCHILDREN | win::RDW_UPDATENOW);
+        win::PresentAll();
+        const display::HeadlessDisplay::NativeWindow* window = Screen->Native(1);
+        ASSERT_NE(window, nullptr);
+        const gfx::Point at = list->ClientToScreen({0, 0});
+        const gfx::Rect client = list->ClientRect();
+        gfx::Bitmap picture(client.Width(), client.Height());
+        for (int32_t y = 0; y < client.Height(); ++y)
+            for (int32_t x = 0; x < client.Width(); ++x)
+                picture.SetPixel(x, y, window->Presented.GetPixel(at.X - window->ScreenRect.Left + x,
+                                                                   at.Y - window->ScreenRect.Top + y));
+        pictures.push_back(std::move(picture));
+    }
+    int differing = 0;
+    for (int32_t y = 0; y < pictures[0].Height(); ++y)
+        for (int32_t x = 0; x < pictures[0].Width(); ++x)
+            differing += pictures[0].GetPixel(x, y) != pictures[1].GetPixel(x, y);
+    EXPECT_EQ(differing, 0);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorlin::skin {
@@ -180,6 +181,46 @@ TEST(BlendBitmapByRatio, RatioIsTheDestinationsShareAndKeysAreSkipped)
     BlendBitmapByRatio(dst, 0, 0, kKeyColor, 0.0, {-1, -1, 1, 1}, src);
     EXPECT_EQ(dst.GetPixel(0, 0), 0u);
     EXPECT_EQ(dst.GetPixel(1, 1), MakeColor(200, 100, 0));
+}
+
+// Large areas go through a table made per ratio: every pair of bytes at the
+// ratios the skin uses and some it could, each placed off the origin and
+// partly outside the destination, against the formula; keys still skipped.
+TEST(BlendBitmapByRatio, LargeAreasFollowTheFormulaForEveryPairOfBytes)
+{
+    Bitmap src(256, 256);
+    for (int32_t y = 0; y < 256; ++y)
+        for (int32_t x = 0; x < 256; ++x) {
+            uint8_t* p = src.Row(y) + x * 3;
+            p[0] = uint8_t(x), p[1] = uint8_t(255 - x), p[2] = uint8_t(x ^ 0x5A);
+        }
+    src.SetPixel(7, 9, kKeyColor);
+    for (double ratio : {0.4, 0.5, 0.25, 1.0 / 3, 0.7, 0.0, 1.0}) {
+        Bitmap dst(250, 258);
+        for (int32_t y = 0; y < 258; ++y)
+            for (int32_t x = 0; x < 250; ++x) {
+                uint8_t* p = dst.Row(y) + x * 3;
+                p[0] = uint8_t(y), p[1] = uint8_t(y * 7), p[2] = uint8_t(255 - y);
+            }
+        const Bitmap before = dst;
+        BlendBitmapByRatio(dst, 2, 1, kKeyColor, ratio, {0, 0, 255, 255}, src);
+        int wrong = 0;
+        for (int32_t y = 0; y < 258; ++y)
+            for (int32_t x = 0; x < 250; ++x) {
+                const int32_t sx = x - 2, sy = y - 1;
+                const bool covered = sx >= 0 && sy >= 0 && sy < 256 && !(sx == 7 && sy == 9);
+                for (int k = 0; k < 3; ++k) {
+                    const uint8_t d = before.Row(y)[x * 3 + k];
+                    uint8_t expected = d;
+                    if (covered) {
+                        const uint8_t sv = src.Row(sy)[sx * 3 + k];
+                        expected = uint8_t(std::clamp(std::nearbyint(sv - ratio * (int(sv) - int(d))), 0.0, 255.0));
+                    }
+                    wrong += dst.Row(y)[x * 3 + k] != expected;
+                }
+            }
+        EXPECT_EQ(wrong, 0) << "ratio " << ratio;
+    }
 }
 
 TEST(TransparentCopies, KeyPixelsSkippedOrTakenFromTheParent)
