@@ -122,9 +122,8 @@ int64_t WriteImportedBase(const fs::path& base, const ImportSource& rows)
             insert.SetParam("codes", row.at(2));
             insert.Execute();
         });
+        AddSearchParts(c);
         c.Execute("COMMIT");
-        PrepareReceiverBase(c);
-        c.Execute("PRAGMA synchronous=OFF;"); // the checkpoint on closing needs none either
     });
     return count;
 }
@@ -223,8 +222,11 @@ int64_t ImportAccessBase(const fs::path& access, const fs::path& base, const Imp
 {
     db::JetFile jet;
     jet.Open(access.string());
+    // The reader reads while the new base is made.
+    jet.ReadRowsAhead(columns.Table, {columns.Id, columns.Name, columns.Codes});
     const ImportSource rows = [&](const std::function<void(const db::JetFile::Row&)>& each) {
         jet.ReadRows(columns.Table, {columns.Id, columns.Name, columns.Codes}, each);
+        jet.EndQuestions();
     };
     return db::IsServerAddress(base.string()) ? WriteServerBase(base.string(), rows) : WriteImportedBase(base, rows);
 }

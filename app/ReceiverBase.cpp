@@ -378,6 +378,11 @@ NameOrder PrepareReceiverBase(db::Connection& connection)
     return NameOrder::Keyed;
 }
 
+void AddSearchParts(db::Connection& connection)
+{
+    connection.Execute(std::string(kFillKeys) + ";\n" + kSearchParts);
+}
+
 NameOrder OpenReceiverBase(db::Connection& connection, const std::filesystem::path& path, db::OpenMode mode)
 {
     connection.Open(path.string(), mode);

@@ -81,6 +81,10 @@ void CheckReceiverBase(db::Connection& connection);
 // writable base gets the name-key column, its index and trigger where they
 // are missing (every row kept), and every row without a key gets one.
 NameOrder PrepareReceiverBase(db::Connection& connection);
+// A new base file, within the transaction that fills it: keys for its rows
+// and what the search needs, as PrepareReceiverBase would add them. Its
+// write-ahead log is set up when the base is first opened.
+void AddSearchParts(db::Connection& connection);
 // Gives every row without a name key one: rows written since by the update
 // statements or by other programs. One index probe when there are none.
 void RefreshNameKeys(db::Connection& connection);

@@ -75,6 +75,20 @@ TfrmMain::TfrmMain(TComponent* owner) : TForm(owner)
     xml = Find<TXMLDocument>(*this, "xml");
     SaveFile = Find<TSaveDialog>(*this, "SaveFile");
     OpenFile = Find<TOpenDialog>(*this, "OpenFile");
+    // The receiver list shows the rows a search found, kept here side by
+    // side; it asks for those it shows (and measures its names from them).
+    lvRecievers->SetOwnerData(true);
+    lvRecievers->OnData = [this](TComponent*, TListItem* item) {
+        if (item->Index >= fListed.Count())
+            return;
+        item->Caption = fListed.Id(item->Index);
+        item->SubItems.assign(1, std::string(fListed.Name(item->Index)));
+    };
+    lvRecievers->OnDataText = [this](int index, int column) {
+        if (index >= fListed.Count())
+            return std::string_view();
+        return column == 0 ? fListed.Id(index) : column == 1 ? fListed.Name(index) : std::string_view();
+    };
 }
 
 const ClassInfo& TfrmMain::StaticClass()
@@ -217,11 +231,11 @@ void TfrmMain::_FollowChanges()
     } catch (const db::Error&) {
         return; // the list stays as it was; the next change tries again
     }
-    lvRecievers->Items().Clear();
+    _ClearReceivers();
     _FillReceivers();
     int found = -1;
-    for (int i = 0; !selectedId.empty() && i < lvRecievers->Items().Count(); ++i)
-        if (lvRecievers->Items()[i]->Caption == selectedId)
+    for (int i = 0; !selectedId.empty() && i < fListed.Count(); ++i)
+        if (fListed.Id(i) == selectedId)
             found = i;
     if (found >= 0) {
         fFollowing = true;
@@ -336,20 +350,23 @@ void TfrmMain::_FillReceivers()
     const int id = dbQuery->FieldIndex(kIdField), name = dbQuery->FieldIndex(kNameField);
     if (id < 0 || name < 0)
         throw Exception(i18n::Tr("The receiver base answered without receiver ids and names."));
-    TListItems& items = lvRecievers->Items();
-    items.BeginUpdate();
     try {
         while (!dbQuery->Eof()) {
-            TListItem* item = items.Add();
-            item->Caption = dbQuery->FieldText(id);
-            item->SubItems.emplace_back(dbQuery->FieldText(name));
+            fListed.Add(dbQuery->FieldText(id), dbQuery->FieldText(name));
             dbQuery->Next();
         }
     } catch (...) {
-        items.EndUpdate();
+        lvRecievers->SetItemCount(fListed.Count()); // the rows read before stay listed
         throw;
     }
-    items.EndUpdate();
+    lvRecievers->SetItemCount(fListed.Count());
+}
+
+void TfrmMain::_ClearReceivers()
+{
+    if (lvRecievers->ItemCount() > 0)
+        lvRecievers->SetItemCount(0);
+    fListed.Clear();
 }
 
 void TfrmMain::edtNameChange(TComponent*)
@@ -363,7 +380,7 @@ void TfrmMain::edtNameChange(TComponent*)
         RefreshNameKeys(dbConnection->Database());
     // Opened before the list is cleared: a failing statement leaves the list as it was.
     dbQuery->Open();
-    lvRecievers->Items().Clear();
+    _ClearReceivers();
     _FillReceivers();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Import.h"
+#include "app/ListedReceivers.h"
 #include "app/ReceiverBase.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DataComponents.h"
@@ -106,8 +107,10 @@ private:
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.
     void _RunRecords();
-    // Adds one list item per row of the open query, in its order.
+    // Lists the rows of the open query, in its order, after those listed.
     void _FillReceivers();
+    // Empties the receiver list.
+    void _ClearReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
     // A server base: listens for its changes and follows them.
@@ -124,6 +127,7 @@ private:
     bool fChangesPending = false; // heard during a run, followed after it
     bool fFollowing = false;      // reselecting after a change: only the codes are read again
     ImportColumns fConversionColumns;
+    ListedReceivers fListed; // what the receiver list shows
 };
 
 // The classes the stored definition names.

@@ -70,15 +70,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What is not linked but used: libraries opened when first needed (libcurl
 # when an update is fetched, libxml2 when an update file is read, ICU when a
 # letter beyond ASCII is folded, mdbtools when an Access file is imported,
-# GIO when the file browser asks for file types, fontconfig when a font is
-# not among the answers kept, libjpeg when a JPEG picture is read), the
+# GIO when the file browser asks for file types, FreeType with the first
+# font, fontconfig when a font is not among the answers kept, libjpeg when a
+# JPEG picture is read, libpng when a picture is written), the
 # fonts that draw the interface, xdg-open for the links. ICU's package carries the version its
 # headers had here, as the names looked up in it do.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PACKAGED_ICU REQUIRED icu-uc)
 string(REGEX MATCH "^[0-9]+" icu_major "${PACKAGED_ICU_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, libfontconfig1, libjpeg62-turbo, fonts-liberation2, xdg-utils, shared-mime-info")
+    "libcurl4 | libcurl3-gnutls, libxml2, libicu${icu_major}, libmdb3, libglib2.0-0, libfreetype6, libfontconfig1, libjpeg62-turbo, libpng16-16, fonts-liberation2, xdg-utils, shared-mime-info")
 # libpq only for bases on a PostgreSQL server (opened when the first is);
 # without it such a base is refused with a message that says so.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libpq5")

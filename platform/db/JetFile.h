@@ -1,17 +1,23 @@
 // Reading Microsoft Access files (Jet 3, Jet 4 and ACE) through mdbtools, to
 // bring a receiver base kept in Access over: tables, columns and rows as
 // UTF-8 text. Read only; every error names the file and what is wrong.
-// The library is run in a child process for every call: a damaged file that
-// crashes or hangs it, or makes it eat memory, becomes an error here.
+// The library runs in a child process that opens the file and answers the
+// calls that follow: a damaged file that crashes or hangs it, or makes it
+// eat memory, becomes an error here, and the next call starts another.
 #pragma once
 
 #include "platform/db/Database.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vorlin::db {
+
+namespace detail {
+class JetReaderProcess;
+}
 
 // True when the file carries the Jet or ACE engine's signature.
 bool IsAccessFile(const std::string& path);
@@ -49,8 +55,21 @@ public:
     using Row = std::vector<std::string>;
     void ReadRows(const std::string& table, const std::vector<std::string>& columns,
                   const std::function<void(const Row&)>& onRow);
+    // Sets the reader on those rows now, while the program does other work;
+    // the ReadRows of the same table and columns that follows takes them
+    // (any other call drops them). Errors come with that ReadRows.
+    void ReadRowsAhead(const std::string& table, const std::vector<std::string>& columns);
+    // Nothing more is asked for now: the reader ends while the program goes
+    // on (a later call starts another).
+    void EndQuestions();
 
 private:
+    // Asks the reader (started again when the last one failed) and hands on its answer.
+    void _Ask(char question, const std::vector<std::string>& texts,
+              const std::function<void(char kind, const std::vector<std::string>& texts)>& onFrame);
+
+    std::unique_ptr<detail::JetReaderProcess> fReader;
+    std::vector<std::string> fAhead; // the question asked ahead (its kind, then its texts), if any
     std::string fPath;
     size_t fValueLimit = kDefaultValueLimit;
     int fQuietLimit = kDefaultQuietMilliseconds;

@@ -23,15 +23,37 @@ namespace {
 constexpr int32_t kDefaultHeight = -11; // 8 points at 96 dots per inch
 constexpr char32_t kLowGlyphLimit = 0x500; // Latin and Cyrillic
 
-FT_Library Library()
+// FreeType is opened when the first font is, not linked: a program that
+// draws no text (vorlinctl's commands but one) never loads it, nor the
+// libraries it pulls in.
+struct LibFreetype {
+    decltype(&FT_Init_FreeType) Init = nullptr;
+    decltype(&FT_New_Face) NewFace = nullptr;
+    decltype(&FT_Done_Face) DoneFace = nullptr;
+    decltype(&FT_Get_Sfnt_Table) SfntTable = nullptr;
+    decltype(&FT_Set_Char_Size) SetCharSize = nullptr;
+    decltype(&FT_Get_Char_Index) CharIndex = nullptr;
+    decltype(&FT_Load_Glyph) LoadGlyph = nullptr;
+    decltype(&FT_MulFix) MulFix = nullptr;
+    decltype(&FT_Outline_EmboldenXY) Embolden = nullptr;
+    decltype(&FT_Outline_Transform) Transform = nullptr;
+    decltype(&FT_Render_Glyph) RenderGlyph = nullptr;
+    FT_Library Library = nullptr;
+};
+
+const LibFreetype& Ft()
 {
-    static FT_Library library = [] {
-        FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0)
-            throw GfxError("The font renderer could not be started");
-        return lib;
-    }();
-    return library;
+    const LibFreetype* loaded = lib::LoadOnce<LibFreetype>({"libfreetype.so.6"}, [](lib::SharedLibrary& library, LibFreetype& f) {
+        return library.ResolveAll("FT_Init_FreeType", f.Init, "FT_New_Face", f.NewFace, "FT_Done_Face", f.DoneFace,
+                                  "FT_Get_Sfnt_Table", f.SfntTable, "FT_Set_Char_Size", f.SetCharSize,
+                                  "FT_Get_Char_Index", f.CharIndex, "FT_Load_Glyph", f.LoadGlyph, "FT_MulFix",
+                                  f.MulFix, "FT_Outline_EmboldenXY", f.Embolden, "FT_Outline_Transform",
+                                  f.Transform, "FT_Render_Glyph", f.RenderGlyph)
+               && f.Init(&f.Library) == 0;
+    });
+    if (!loaded)
+        throw GfxError("The font renderer could not be started: FreeType could not be loaded");
+    return *loaded;
 }
 
 // fontconfig is opened when a font is not among the answers kept from
@@ -148,7 +170,7 @@ FontInstance::FontInstance(const FontDescription& desc)
 {
     int32_t height = desc.Height == 0 ? kDefaultHeight : desc.Height;
     FontMatch file = MatchFont(desc, std::abs(height));
-    if (FT_New_Face(Library(), file.Path.c_str(), file.Index, &fFace) != 0)
+    if (Ft().NewFace(Ft().Library, file.Path.c_str(), file.Index, &fFace) != 0)
         throw GfxError("The font file " + file.Path + " could not be read");
     fFilePath = file.Path;
     fFamilyName = file.Family;
@@ -157,14 +179,14 @@ FontInstance::FontInstance(const FontDescription& desc)
     // the font has them, else from the horizontal header.
     double ascentUnits = fFace->ascender;
     double descentUnits = -fFace->descender;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(fFace, FT_SFNT_OS2));
+    if (auto* os2 = static_cast<TT_OS2*>(Ft().SfntTable(fFace, FT_SFNT_OS2));
         os2 && os2->usWinAscent + os2->usWinDescent > 0) {
         ascentUnits = os2->usWinAscent;
         descentUnits = os2->usWinDescent;
     }
     double units = fFace->units_per_EM > 0 ? fFace->units_per_EM : 2048;
     double emPixels = height < 0 ? -height : height * units / std::max(1.0, ascentUnits + descentUnits);
-    FT_Set_Char_Size(fFace, 0, FT_F26Dot6(std::lround(emPixels * 64)), 72, 72);
+    Ft().SetCharSize(fFace, 0, FT_F26Dot6(std::lround(emPixels * 64)), 72, 72);
     double scale = emPixels / units;
 
     fLowGlyphs.resize(kLowGlyphLimit);
@@ -176,7 +198,7 @@ FontInstance::FontInstance(const FontDescription& desc)
     fMetrics.Height = fMetrics.Ascent + fMetrics.Descent;
     fMetrics.InternalLeading = std::max(0, fMetrics.Height - int32_t(std::lround(emPixels)));
     fMetrics.Weight = desc.Weight;
-    if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(fFace, FT_SFNT_OS2)); os2 && os2->xAvgCharWidth > 0)
+    if (auto* os2 = static_cast<TT_OS2*>(Ft().SfntTable(fFace, FT_SFNT_OS2)); os2 && os2->xAvgCharWidth > 0)
         fMetrics.AveCharWidth = int32_t(std::lround(os2->xAvgCharWidth * scale));
     else
         fMetrics.AveCharWidth = Advance(U'x');
@@ -192,12 +214,12 @@ FontInstance::FontInstance(const FontDescription& desc)
 FontInstance::~FontInstance()
 {
     if (fFace)
-        FT_Done_Face(fFace);
+        Ft().DoneFace(fFace);
 }
 
 bool FontInstance::HasGlyph(char32_t c) const
 {
-    return FT_Get_Char_Index(fFace, c) != 0;
+    return Ft().CharIndex(fFace, c) != 0;
 }
 
 const Glyph& FontInstance::GlyphFor(char32_t c)
@@ -223,24 +245,24 @@ void FontInstance::_Render(char32_t c, Glyph& glyph)
     // Control characters take no room.
     if (c < 0x20 || c == 0x7F)
         return;
-    FT_UInt index = FT_Get_Char_Index(fFace, c);
-    if (FT_Load_Glyph(fFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
+    FT_UInt index = Ft().CharIndex(fFace, c);
+    if (Ft().LoadGlyph(fFace, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0)
         return;
     FT_GlyphSlot slot = fFace->glyph;
     FT_Pos advance = slot->advance.x;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
         if (fSynthBold) {
-            FT_Pos strength = std::max<FT_Pos>(32, FT_MulFix(fFace->units_per_EM, fFace->size->metrics.y_scale) / 24);
-            FT_Outline_EmboldenXY(&slot->outline, strength, 0);
+            FT_Pos strength = std::max<FT_Pos>(32, Ft().MulFix(fFace->units_per_EM, fFace->size->metrics.y_scale) / 24);
+            Ft().Embolden(&slot->outline, strength, 0);
             advance += 64;
         }
         if (fSynthItalic) {
             FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000}; // about 12 degrees
-            FT_Outline_Transform(&slot->outline, &shear);
+            Ft().Transform(&slot->outline, &shear);
         }
     }
     glyph.Advance = Round26(advance);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    if (Ft().RenderGlyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return;
     const FT_Bitmap& bm = slot->bitmap;
     glyph.Left = slot->bitmap_left;

@@ -1,22 +1,56 @@
 // PNG writing with libpng.
 #include "platform/gfx/GfxError.h"
 #include "platform/gfx/ImageCodecs.h"
+#include "platform/lib/SharedLibrary.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <memory>
 #include <png.h>
 
 namespace vorlin::gfx {
 
+namespace {
+
+// libpng is opened when the first picture is written (the skin gallery,
+// screenshots), not linked into every start.
+struct LibPng {
+    decltype(&png_create_write_struct) CreateWrite = nullptr;
+    decltype(&png_create_info_struct) CreateInfo = nullptr;
+    decltype(&png_destroy_write_struct) DestroyWrite = nullptr;
+    decltype(&png_set_longjmp_fn) SetLongjmp = nullptr;
+    decltype(&png_init_io) InitIo = nullptr;
+    decltype(&png_set_IHDR) SetHeader = nullptr;
+    decltype(&png_write_info) WriteInfo = nullptr;
+    decltype(&png_write_image) WriteImage = nullptr;
+    decltype(&png_write_end) WriteEnd = nullptr;
+};
+
+const LibPng& Png()
+{
+    const LibPng* loaded = lib::LoadOnce<LibPng>({"libpng16.so.16"}, [](lib::SharedLibrary& library, LibPng& p) {
+        return library.ResolveAll("png_create_write_struct", p.CreateWrite, "png_create_info_struct", p.CreateInfo,
+                                  "png_destroy_write_struct", p.DestroyWrite, "png_set_longjmp_fn", p.SetLongjmp,
+                                  "png_init_io", p.InitIo, "png_set_IHDR", p.SetHeader, "png_write_info",
+                                  p.WriteInfo, "png_write_image", p.WriteImage, "png_write_end", p.WriteEnd);
+    });
+    if (!loaded)
+        throw GfxError("PNG pictures cannot be written: libpng could not be loaded");
+    return *loaded;
+}
+
+} // namespace
+
 void WritePngFile(const std::string& path, const Bitmap& bitmap)
 {
+    const LibPng& lib = Png();
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file)
         throw GfxError("Cannot write file \"" + path + "\"");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    png_structp png = lib.CreateWrite(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? lib.CreateInfo(png) : nullptr;
     if (!info) {
-        png_destroy_write_struct(&png, nullptr);
+        lib.DestroyWrite(&png, nullptr);
         throw GfxError("Cannot write file \"" + path + "\"");
     }
     // Rows are prepared before setjmp so that nothing is lost on longjmp.
@@ -34,17 +68,17 @@ void WritePngFile(const std::string& path, const Bitmap& bitmap)
         }
         rows[y] = d;
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (setjmp(*lib.SetLongjmp(png, longjmp, sizeof(jmp_buf)))) {
+        lib.DestroyWrite(&png, &info);
         throw GfxError("Cannot write file \"" + path + "\"");
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    lib.InitIo(png, file.get());
+    lib.SetHeader(png, info, uint32_t(w), uint32_t(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    lib.WriteInfo(png, info);
+    lib.WriteImage(png, rows.data());
+    lib.WriteEnd(png, nullptr);
+    lib.DestroyWrite(&png, &info);
     if (std::fflush(file.get()) != 0)
         throw GfxError("Cannot write file \"" + path + "\"");
 }

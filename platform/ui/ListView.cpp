@@ -531,7 +531,8 @@ int32_t TCustomListView::_WidestCellBeyond(int column, int32_t than) const
     // Only texts that could be wider are measured: a text is at most as
     // wide as its characters at the font's widest advance, and has no more
     // characters than bytes. A list of short names measures none.
-    if (fOwnerData || fItems.fItems.empty())
+    const bool fromOwner = fOwnerData && OnDataText;
+    if ((fOwnerData && !fromOwner) || ItemCount() == 0)
         return than;
     TCanvas measure;
     measure.Font().Assign(*Font());
@@ -539,18 +540,25 @@ int32_t TCustomListView::_WidestCellBeyond(int column, int32_t than) const
     const int32_t widestAdvance = std::max(1, measure.Metrics().MaxCharWidth);
     const size_t shortest = size_t(std::max(0, than - margins) / widestAdvance);
     int32_t widest = than;
-    for (const auto& item : fItems.fItems) {
-        const std::string& stored = column == 0 ? item->Caption
-                                    : size_t(column - 1) < item->SubItems.size() ? item->SubItems[size_t(column - 1)]
-                                                                                 : std::string();
-        const bool breaks = stored.find_first_of("\r\n") != std::string::npos;
-        if (stored.size() <= shortest && !breaks)
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i) {
+        std::string_view text;
+        if (fromOwner) {
+            text = OnDataText(i, column);
+        } else {
+            const TListItem& item = *fItems.fItems[size_t(i)];
+            if (column == 0)
+                text = item.Caption;
+            else if (size_t(column - 1) < item.SubItems.size())
+                text = item.SubItems[size_t(column - 1)];
+        }
+        const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
+        if (text.size() <= shortest && !breaks)
             continue;
-        const std::string_view text = stored;
         if (!breaks && size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }))
                            <= shortest)
             continue;
-        widest = std::max(widest, measure.TextWidth(breaks ? OneLine(stored) : stored) + margins);
+        widest = std::max(widest, measure.TextWidth(breaks ? OneLine(std::string(text)) : std::string(text)) + margins);
     }
     return widest;
 }

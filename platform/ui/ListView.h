@@ -91,6 +91,9 @@ std::string OneLine(const std::string& text);
 using TLVSelectItemEvent = std::function<void(TComponent* sender, TListItem* item, bool selected)>;
 using TLVEditedEvent = std::function<void(TComponent* sender, TListItem* item, std::string& text)>;
 using TLVOwnerDataEvent = std::function<void(TComponent* sender, TListItem* item)>;
+// Owner data whose texts the owner keeps: one cell's text (column 0 the
+// caption), valid until the owner's data changes.
+using TLVOwnerDataTextEvent = std::function<std::string_view(int index, int column)>;
 using TLVCustomDrawEvent = std::function<void(TComponent* sender, const gfx::Rect& area, bool& defaultDraw)>;
 
 // Custom-draw stages a skinned descendant can take over.
@@ -157,6 +160,9 @@ public:
     TLVSelectItemEvent OnSelectItem;
     TLVEditedEvent OnEdited;
     TLVOwnerDataEvent OnData;
+    // With owner data: the cells' texts without an item filled, so that
+    // AutoSize columns measure every item as they do without owner data.
+    TLVOwnerDataTextEvent OnDataText;
     TLVCustomDrawEvent OnCustomDraw;
 
     void WndProc(TMessage& message) override;

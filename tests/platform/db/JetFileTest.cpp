@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 namespace vorlin::db {
@@ -72,6 +73,52 @@ TEST_F(JetFileTest, ReadsAnAceFileOfEveryColumn)
     EXPECT_EQ(rows[0], (JetFile::Row{"30050", "Computer Hardware", "GEO Rocket", "220ZX", "Computer", "Sales", "344-667",
                                      "09/02/97 00:00:00", "1995.5000", "12", "A", "44577", ""}));
     EXPECT_EQ(rows[1][3], "Surger 350");
+}
+
+// One reader answers every call in turn. Rows asked for ahead come with the
+// ReadRows that asks for them; another call first drops them; an error of
+// rows asked ahead comes with their ReadRows; after the questions were
+// ended, or after an error, the next call starts another reader.
+TEST_F(JetFileTest, RowsAskedAheadAndReadersStartedAgain)
+{
+    const std::vector<std::string> columns = {"IDCol", "ShortTextCol"};
+    JetFile plain;
+    plain.Open(kFixture);
+    std::vector<JetFile::Row> expected;
+    plain.ReadRows("DateTest", columns, [&](const JetFile::Row& r) { expected.push_back(r); });
+    ASSERT_EQ(expected.size(), 6u);
+    auto rowsOf = [&](JetFile& jet) {
+        std::vector<JetFile::Row> rows;
+        jet.ReadRows("DateTest", columns, [&](const JetFile::Row& r) { rows.push_back(r); });
+        return rows;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(JetFile&)> between;
+    } const cases[] = {
+        {"asked ahead", [](JetFile&) {}},
+        {"another question first", [](JetFile& jet) { EXPECT_EQ(jet.Tables(), std::vector<std::string>{"DateTest"}); }},
+        {"other rows first", [](JetFile& jet) {
+             size_t n = 0;
+             jet.ReadRows("DateTest", {"LongTextCol"}, [&](const JetFile::Row&) { ++n; });
+             EXPECT_EQ(n, 6u);
+         }},
+        {"questions ended", [](JetFile& jet) { jet.EndQuestions(); }},
+        {"an error first", [](JetFile& jet) { EXPECT_THROW(jet.Columns("vorlins"), Error); }},
+    };
+    for (const Case& c : cases) {
+        JetFile jet;
+        jet.Open(kFixture);
+        jet.ReadRowsAhead("DateTest", columns);
+        c.between(jet);
+        EXPECT_EQ(rowsOf(jet), expected) << c.what;
+        EXPECT_EQ(rowsOf(jet), expected) << c.what << ", again";
+    }
+    JetFile missing;
+    missing.Open(kFixture);
+    missing.ReadRowsAhead("vorlins", columns);
+    EXPECT_THROW(missing.ReadRows("vorlins", columns, [](const JetFile::Row&) {}), Error);
+    EXPECT_EQ(rowsOf(missing), expected);
 }
 
 // The library converts every text property of the catalogue into a buffer
