@@ -27,7 +27,7 @@ void ListedReceivers::Add(std::string_view id, std::string_view name)
         throw std::length_error("too many receivers listed");
     const size_t block = fUsed / kBlockBytes;
     if (block == fBlocks.size())
-        fBlocks.push_back(std::make_unique<char[]>(kBlockBytes));
+        fBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockBytes)); // untouched until written
     char* at = fBlocks[block].get() + fUsed % kBlockBytes;
     if (!id.empty())
         std::memcpy(at, id.data(), id.size());

@@ -94,6 +94,24 @@ void BM_SearchKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The whole list on an empty search: the query, the list rebuilt from it and
+// its first page painted and presented (against BM_SearchQueryOnly/0, the
+// statement alone).
+void BM_EmptySearchToPresentedFrame(benchmark::State& state)
+{
+    Session s;
+    s.form->edtName->SetText("");
+    s.application->ProcessMessages();
+    win::PresentAll();
+    for (auto _ : state) {
+        s.form->edtNameChange(s.form->edtName);
+        s.application->ProcessMessages();
+        win::PresentAll();
+    }
+    state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
+}
+BENCHMARK(BM_EmptySearchToPresentedFrame)->Unit(benchmark::kMillisecond);
+
 // A key typed into the skinned search box, from the key event to the frame
 // presented: the box repainted, the query, the skinned list refilled and
 // repainted. One letter typed after "or" and taken back, in turn.

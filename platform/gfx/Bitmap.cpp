@@ -22,7 +22,10 @@ void Bitmap::_Allocate(int32_t width, int32_t height)
     fWidth = width;
     fHeight = height;
     fRowBytes = (size_t(width) * BytesPerPixel() + 3) & ~size_t(3);
-    fData.assign(fRowBytes * height, 0);
+    // New pixels are black: cleared here unless the memory is zero already.
+    fData.resize(fRowBytes * height);
+    if (!fData.empty() && !LastPixelsZeroed())
+        std::memset(fData.data(), 0, fData.size());
     _PointRows();
 }
 

@@ -1,6 +1,9 @@
 #include "platform/gfx/PixelMemory.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <sys/mman.h>
 
 namespace vorlin::gfx {
@@ -64,7 +67,7 @@ bool PixelRegion::_Reserved()
     return true;
 }
 
-uint8_t* PixelRegion::Allocate(size_t bytes)
+uint8_t* PixelRegion::Allocate(size_t bytes, bool* fresh)
 {
     std::lock_guard lock(fMutex);
     if (!_Reserved() || bytes == 0)
@@ -78,6 +81,9 @@ uint8_t* PixelRegion::Allocate(size_t bytes)
         if (left)
             fFree.emplace(at + bytes, left);
         fInUse += bytes;
+        if (fresh)
+            *fresh = at >= fTouched;
+        fTouched = std::max(fTouched, at + bytes);
         return fBase + at;
     }
     return nullptr;
@@ -117,12 +123,18 @@ size_t PixelRegion::BytesInUse()
     return fInUse;
 }
 
-uint8_t* AllocatePixels(size_t bytes)
+uint8_t* AllocatePixels(size_t bytes, bool* zeroed)
 {
     if (kUseRegion && bytes >= kLargeFrom)
-        if (uint8_t* pixels = TheRegion().Allocate(bytes))
+        if (uint8_t* pixels = TheRegion().Allocate(bytes, zeroed))
             return pixels;
-    return static_cast<uint8_t*>(::operator new(bytes));
+    // calloc clears only what it does not know to be zero already.
+    void* memory = std::calloc(1, std::max<size_t>(bytes, 1));
+    if (!memory)
+        throw std::bad_alloc();
+    if (zeroed)
+        *zeroed = true;
+    return static_cast<uint8_t*>(memory);
 }
 
 void FreePixels(uint8_t* pixels, size_t bytes) noexcept
@@ -133,7 +145,7 @@ void FreePixels(uint8_t* pixels, size_t bytes) noexcept
         TheRegion().Free(pixels, bytes);
         return;
     }
-    ::operator delete(pixels);
+    std::free(pixels);
 }
 
 } // namespace vorlin::gfx

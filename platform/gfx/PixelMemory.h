@@ -12,15 +12,25 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <new>
+#include <utility>
 
 namespace vorlin::gfx {
 
-// Memory for `bytes` bytes (not cleared); released with FreePixels and the
-// same size.
-uint8_t* AllocatePixels(size_t bytes);
+// Memory for `bytes` bytes, released with FreePixels and the same size.
+// `zeroed`, when given, says whether every byte is known to be zero: memory
+// never handed out before (the kernel's fresh pages), or heap memory cleared
+// as it came. Clearing what is zero already costs a start-up a few
+// megabytes written twice.
+uint8_t* AllocatePixels(size_t bytes, bool* zeroed = nullptr);
 void FreePixels(uint8_t* pixels, size_t bytes) noexcept;
 
-// The allocator of bitmap storage.
+// Whether the last buffer this thread's PixelAllocator handed out is known
+// to be all zeros.
+bool LastPixelsZeroed();
+
+// The allocator of bitmap storage. Its elements are left as the memory has
+// them (a bitmap clears them only when they are not known to be zero).
 template <class T>
 struct PixelAllocator {
     static_assert(sizeof(T) == 1, "pixel storage is bytes");
@@ -30,8 +40,18 @@ struct PixelAllocator {
     PixelAllocator(const PixelAllocator<U>&) noexcept
     {
     }
-    T* allocate(size_t n) { return reinterpret_cast<T*>(AllocatePixels(n)); }
+    T* allocate(size_t n);
     void deallocate(T* p, size_t n) noexcept { FreePixels(reinterpret_cast<uint8_t*>(p), n); }
+    template <class U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U>
     bool operator==(const PixelAllocator<U>&) const noexcept
     {
@@ -43,6 +63,18 @@ struct PixelAllocator {
 // address order over a free list that merges neighbours: the buffers in use
 // stay packed at its start, on as few huge pages as can be. Reserved on the
 // first allocation; safe to use from several threads.
+namespace detail {
+inline thread_local bool gLastPixelsZeroed = false;
+}
+
+template <class T>
+T* PixelAllocator<T>::allocate(size_t n)
+{
+    return reinterpret_cast<T*>(AllocatePixels(n, &detail::gLastPixelsZeroed));
+}
+
+inline bool LastPixelsZeroed() { return detail::gLastPixelsZeroed; }
+
 class PixelRegion {
 public:
     static constexpr size_t kHugePage = size_t(2) << 20;
@@ -54,8 +86,9 @@ public:
     PixelRegion& operator=(const PixelRegion&) = delete;
 
     // Null when no free stretch is large enough (or nothing could be
-    // reserved).
-    uint8_t* Allocate(size_t bytes);
+    // reserved). `fresh`, when given, says whether none of it was handed
+    // out before (so that it is still zero).
+    uint8_t* Allocate(size_t bytes, bool* fresh = nullptr);
     bool Owns(const uint8_t* pixels) const;
     void Free(uint8_t* pixels, size_t bytes);
     size_t BytesInUse();
@@ -70,6 +103,7 @@ private:
     bool fTried = false;
     std::map<size_t, size_t> fFree; // offset -> bytes
     size_t fInUse = 0;
+    size_t fTouched = 0; // nothing at or past this offset was ever handed out
 };
 
 } // namespace vorlin::gfx

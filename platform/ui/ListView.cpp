@@ -552,7 +552,8 @@ int32_t TCustomListView::_WidestCellBeyond(int column, int32_t than) const
             else if (size_t(column - 1) < item.SubItems.size())
                 text = item.SubItems[size_t(column - 1)];
         }
-        const bool breaks = text.find_first_of("\r\n") != std::string_view::npos;
+        // Two scans of the whole text, not a search of the pair at every character.
+        const bool breaks = text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
         if (text.size() <= shortest && !breaks)
             continue;
         if (!breaks && size_t(std::count_if(text.begin(), text.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; }))

@@ -1,4 +1,5 @@
 #include "platform/gfx/PixelMemory.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,23 @@ TEST(PixelRegionTest, BuffersArePackedFirstFitOnAHugePageAlignedBase)
     region.Free(a, 100'000);
     EXPECT_EQ(region.Allocate(4096), a);
     EXPECT_EQ(region.Allocate(90'000), a + 4096);
+}
+
+// Only memory never handed out before is said to be fresh (still zero).
+TEST(PixelRegionTest, OnlyMemoryNeverHandedOutIsFresh)
+{
+    PixelRegion region(4 * kMB);
+    bool fresh = false;
+    uint8_t* a = region.Allocate(kMB, &fresh);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(fresh);
+    region.Free(a, kMB);
+    EXPECT_EQ(region.Allocate(kMB / 2, &fresh), a);
+    EXPECT_FALSE(fresh) << "taken again";
+    EXPECT_EQ(region.Allocate(kMB, &fresh), a + kMB / 2);
+    EXPECT_FALSE(fresh) << "partly taken before";
+    EXPECT_NE(region.Allocate(kMB, &fresh), nullptr);
+    EXPECT_TRUE(fresh) << "past everything handed out";
 }
 
 TEST(PixelRegionTest, FreedNeighboursMergeAndAFullRegionSaysNo)
@@ -85,4 +103,19 @@ TEST(PixelMemoryTest, LargeAndSmallBuffersComeAndGo)
         FreePixels(p, bytes);
     }
     FreePixels(nullptr, 100); // as free() does
+}
+
+// New bitmaps are black, over fresh memory and over memory a bitmap that
+// was drawn on left behind, large (the region) and small (the heap).
+TEST(PixelMemoryTest, NewBitmapsAreBlackWhateverTheirMemoryHeldBefore)
+{
+    for (int32_t side : {8, 300, 1200}) {
+        for (int round = 0; round < 3; ++round) {
+            Bitmap b(side, side);
+            for (int32_t y = 0; y < side; ++y)
+                for (int32_t x = 0; x < side; x += 7)
+                    ASSERT_EQ(b.GetPixel(x, y), 0u) << side << " pixels, round " << round;
+            b.Fill(MakeColor(255, 255, 255));
+        }
+    }
 }
