@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 using namespace vorlin::gfx;
 
 namespace {
@@ -331,63 +334,72 @@ TEST(DeviceContextTest, ThirtyTwoBitTargetsKeepTheFourthByte)
 // Rows go in blocks of four or sixteen pixels (as the processor allows)
 // with the rest apart: every length up to two wide blocks and a rest,
 // started off the row's first pixel, in both versions of the row code.
-TEST(DeviceContextTest, CopiesBetweenTwentyFourAndThirtyTwoBitsKeepEveryPixelOfAnyRowLength)
+namespace {
+
+void ForEveryRowLengthInBothVersions(const std::function<void(int width, const std::string& where)>& check)
 {
     for (bool wideRows : {true, false}) {
         UseWidePixelRows(wideRows);
-        for (int width = 1; width <= 40; ++width) {
-            Bitmap narrow(width + 1, 2, PixelFormat::Bpp24);
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x <= width; ++x) // every byte of the row different
-                    narrow.SetPixel(x, y, MakeColor(uint8_t(3 * x + 1), uint8_t(3 * x + 2 + 100 * y), uint8_t(3 * x + 3)));
-            Bitmap wide(width + 2, 2, PixelFormat::Bpp32);
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x <= width + 1; ++x)
-                    wide.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
-            DeviceContext toWide(&wide), fromNarrow(&narrow);
-            toWide.BitBlt({1, 0, width + 1, 2}, fromNarrow, {0, 0});
-            Bitmap back(width + 1, 2, PixelFormat::Bpp24);
-            DeviceContext toNarrow(&back), fromWide(&wide);
-            toNarrow.BitBlt({0, 0, width, 2}, fromWide, {1, 0});
-            const std::string where = std::to_string(width) + (wideRows ? " pixels (wide rows)" : " pixels");
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    EXPECT_EQ(wide.GetPixel(x + 1, y), narrow.GetPixel(x, y)) << where << ", at " << x;
-                    EXPECT_EQ(wide.Row(y)[(x + 1) * 4 + 3], 0x41 + x) << where << ", at " << x;
-                    EXPECT_EQ(back.GetPixel(x, y), narrow.GetPixel(x, y)) << where << ", at " << x;
-                }
-                EXPECT_EQ(wide.GetPixel(0, y), 0u) << where << ": the column before was written";
-                EXPECT_EQ(wide.GetPixel(width + 1, y), 0u) << where << ": the column after was written";
-                EXPECT_EQ(back.GetPixel(width, y), 0u) << where << ": the column after was written";
-            }
-        }
+        for (int width = 1; width <= 40; ++width)
+            check(width, std::to_string(width) + (wideRows ? " pixels (wide rows)" : " pixels"));
     }
     UseWidePixelRows(true);
 }
 
+// A 32-bit bitmap of a row and two columns more, two rows, black, whose
+// fourth bytes are numbered along the row.
+Bitmap NumberedFourthBytes(int width)
+{
+    Bitmap b(width + 2, 2, PixelFormat::Bpp32);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x <= width + 1; ++x)
+            b.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
+    return b;
+}
+
+} // namespace
+
+TEST(DeviceContextTest, CopiesBetweenTwentyFourAndThirtyTwoBitsKeepEveryPixelOfAnyRowLength)
+{
+    ForEveryRowLengthInBothVersions([](int width, const std::string& where) {
+        Bitmap narrow(width + 1, 2, PixelFormat::Bpp24);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x <= width; ++x) // every byte of the row different
+                narrow.SetPixel(x, y, MakeColor(uint8_t(3 * x + 1), uint8_t(3 * x + 2 + 100 * y), uint8_t(3 * x + 3)));
+        Bitmap wide = NumberedFourthBytes(width);
+        DeviceContext toWide(&wide), fromNarrow(&narrow);
+        toWide.BitBlt({1, 0, width + 1, 2}, fromNarrow, {0, 0});
+        Bitmap back(width + 1, 2, PixelFormat::Bpp24);
+        DeviceContext toNarrow(&back), fromWide(&wide);
+        toNarrow.BitBlt({0, 0, width, 2}, fromWide, {1, 0});
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x) {
+                EXPECT_EQ(wide.GetPixel(x + 1, y), narrow.GetPixel(x, y)) << where << ", at " << x;
+                EXPECT_EQ(wide.Row(y)[(x + 1) * 4 + 3], 0x41 + x) << where << ", at " << x;
+                EXPECT_EQ(back.GetPixel(x, y), narrow.GetPixel(x, y)) << where << ", at " << x;
+            }
+            EXPECT_EQ(wide.GetPixel(0, y), 0u) << where << ": the column before was written";
+            EXPECT_EQ(wide.GetPixel(width + 1, y), 0u) << where << ": the column after was written";
+            EXPECT_EQ(back.GetPixel(width, y), 0u) << where << ": the column after was written";
+        }
+    });
+}
+
 TEST(DeviceContextTest, ThirtyTwoBitFillsKeepTheFourthByteAtAnyRowLength)
 {
-    for (bool wideRows : {true, false}) {
-        UseWidePixelRows(wideRows);
-        for (int width = 1; width <= 40; ++width) {
-            Bitmap bmp(width + 2, 2, PixelFormat::Bpp32);
-            for (int y = 0; y < 2; ++y)
-                for (int x = 0; x <= width + 1; ++x)
-                    bmp.Row(y)[x * 4 + 3] = uint8_t(0x40 + x);
-            DeviceContext dc(&bmp);
-            dc.FillRect({1, 0, width + 1, 2}, MakeColor(10, 20, 30));
-            const std::string where = std::to_string(width) + (wideRows ? " pixels (wide rows)" : " pixels");
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 1; x <= width; ++x) {
-                    EXPECT_EQ(bmp.GetPixel(x, y), MakeColor(10, 20, 30)) << where << ", at " << x;
-                    EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x40 + x) << where << ", at " << x;
-                }
-                EXPECT_EQ(bmp.GetPixel(0, y), 0u) << where << ": the column before was filled";
-                EXPECT_EQ(bmp.GetPixel(width + 1, y), 0u) << where << ": the column after was filled";
+    ForEveryRowLengthInBothVersions([](int width, const std::string& where) {
+        Bitmap bmp = NumberedFourthBytes(width);
+        DeviceContext dc(&bmp);
+        dc.FillRect({1, 0, width + 1, 2}, MakeColor(10, 20, 30));
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 1; x <= width; ++x) {
+                EXPECT_EQ(bmp.GetPixel(x, y), MakeColor(10, 20, 30)) << where << ", at " << x;
+                EXPECT_EQ(bmp.Row(y)[x * 4 + 3], 0x40 + x) << where << ", at " << x;
             }
+            EXPECT_EQ(bmp.GetPixel(0, y), 0u) << where << ": the column before was filled";
+            EXPECT_EQ(bmp.GetPixel(width + 1, y), 0u) << where << ": the column after was filled";
         }
-    }
-    UseWidePixelRows(true);
+    });
 }
 
 TEST(DeviceContextTest, PixelAccessRespectsTheClip)
