@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <xcb/xcb.h>
 
 #include <charconv>
 #include <cmath>
@@ -69,28 +70,52 @@ ScaleReading ReadScale(const std::function<const char*(const char*)>& environmen
     return {};
 }
 
+std::optional<std::string> XResourcesOfDisplay(const std::string& displayName)
+{
+    if (displayName.empty())
+        return std::nullopt;
+    xcb_connection_t* connection = xcb_connect(displayName.c_str(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return std::nullopt;
+    }
+    std::optional<std::string> out;
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (screens.rem > 0) {
+        // Up to 16 MB of settings, as many as any desktop leaves.
+        const xcb_get_property_cookie_t asked = xcb_get_property(connection, 0, screens.data->root,
+                                                                 XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 4u << 20);
+        if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, asked, nullptr)) {
+            if (reply->type == XCB_ATOM_STRING && reply->format == 8)
+                out = std::string(static_cast<const char*>(xcb_get_property_value(reply)),
+                                  size_t(xcb_get_property_value_length(reply)));
+            std::free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return out;
+}
+
+std::optional<std::string> XftDpiIn(const std::optional<std::string>& resources)
+{
+    if (!resources)
+        return std::nullopt;
+    std::optional<std::string> out;
+    XrmInitialize();
+    if (XrmDatabase db = XrmGetStringDatabase(resources->c_str())) {
+        char* type = nullptr;
+        XrmValue value{};
+        if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
+            out = std::string(value.addr);
+        XrmDestroyDatabase(db);
+    }
+    return out;
+}
+
 std::optional<std::string> XftDpiResource()
 {
     const char* name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return std::nullopt;
-    ::Display* display = XOpenDisplay(name);
-    if (!display)
-        return std::nullopt;
-    std::optional<std::string> out;
-    // The desktop's settings (xrdb) lie in the root window's property.
-    if (const char* resources = XResourceManagerString(display)) {
-        XrmInitialize();
-        if (XrmDatabase db = XrmGetStringDatabase(resources)) {
-            char* type = nullptr;
-            XrmValue value{};
-            if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
-                out = std::string(value.addr);
-            XrmDestroyDatabase(db);
-        }
-    }
-    XCloseDisplay(display);
-    return out;
+    return XftDpiIn(XResourcesOfDisplay(name ? name : ""));
 }
 
 } // namespace vorlin::display

@@ -24,7 +24,15 @@ struct ScaleReading {
 ScaleReading ReadScale(const std::function<const char*(const char*)>& environment,
                        const std::optional<std::string>& xftDpi);
 
-// The X resource Xft.dpi of the display DISPLAY names, when there is one.
+// The X server's resource string (the desktop's settings, as xrdb leaves
+// them in the first screen's RESOURCE_MANAGER property) of the display of
+// that name (DISPLAY's value), read over a short connection of its own:
+// XCB's, a third of the time an Xlib display takes to open.
+std::optional<std::string> XResourcesOfDisplay(const std::string& displayName);
+// The value of Xft.dpi in such a string, matched as Xlib's resource
+// manager matches it.
+std::optional<std::string> XftDpiIn(const std::optional<std::string>& resources);
+// Both: the X resource Xft.dpi of the display DISPLAY names, when there is one.
 std::optional<std::string> XftDpiResource();
 
 } // namespace vorlin::display

@@ -167,7 +167,9 @@ public:
                     "session (DISPLAY or WAYLAND_DISPLAY must be set)."));
         }
         SDL_StartTextInput();
-        // Asked of the X server only when the environment does not say.
+        // Asked of the X server only when the environment does not say. (Not
+        // on a thread of its own beside SDL's start: a second thread makes
+        // every getc of the input method's compose table take a lock, 4 ms.)
         const char* own = SDL_getenv("VORLIN_SCALE");
         const ScaleReading scale = ReadScale([](const char* name) { return SDL_getenv(name); },
                                              own && *own ? std::nullopt : XftDpiResource());
