@@ -35,7 +35,13 @@ VORLIN_NARROW_CLONES void CopyNarrow(uint8_t* __restrict dst, const uint8_t* __r
         Bytes16 in, out;
         std::memcpy(&in, src, 16);
         std::memcpy(&out, dst, 16);
-        out = (out & fourth) | (__builtin_shuffle(in, spread) & ~fourth);
+#if defined(__clang__)
+        (void)spread;
+        const Bytes16 spreadIn = __builtin_shufflevector(in, in, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
+#else
+        const Bytes16 spreadIn = __builtin_shuffle(in, spread);
+#endif
+        out = (out & fourth) | (spreadIn & ~fourth);
         std::memcpy(dst, &out, 16);
     }
 #endif
