@@ -23,9 +23,12 @@ void BM_OpenSkinnedPopup(benchmark::State& state)
             item->SetChecked(true);
         popup->Items()->Add(item);
     }
-    // Argument 0: the platform's own menu, for reference.
+    // Argument 0: the platform's own menu, for reference (the manager would
+    // skin it as it shows).
     if (state.range(0))
         s.manager->SkinableMenus()->HookMenu(*popup, true);
+    else
+        s.manager->SkinableMenus()->SetActive(false);
     display::HeadlessDisplay* screen = s.screen;
     for (auto _ : state) {
         // The menu is up and presented when the loop first goes idle: dismiss it.
