@@ -96,10 +96,10 @@ BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The whole list on an empty search: the query, the list rebuilt from it and
 // its first page painted and presented (against BM_SearchQueryOnly/0, the
-// statement alone).
+// statement alone), at 100 and 200 %.
 void BM_EmptySearchToPresentedFrame(benchmark::State& state)
 {
-    Session s;
+    Session s({"vorlin"}, state.range(0));
     s.form->edtName->SetText("");
     s.application->ProcessMessages();
     win::PresentAll();
@@ -110,7 +110,7 @@ void BM_EmptySearchToPresentedFrame(benchmark::State& state)
     }
     state.counters["listed"] = double(s.form->lvRecievers->Items().Count());
 }
-BENCHMARK(BM_EmptySearchToPresentedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptySearchToPresentedFrame)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // A key typed into the skinned search box, from the key event to the frame
 // presented: the box repainted, the query, the skinned list refilled and
