@@ -87,7 +87,10 @@ const Region& DeviceContext::_BaseClip() const
 
 const Region& DeviceContext::EffectiveClip() const
 {
-    if (!fClipValid) {
+    // A target that changed its size (a cache made anew at another size)
+    // brings its new bounds into the clip.
+    const bool resized = fTarget && fBaseValid && fTarget->Bounds() != fBaseBounds;
+    if (!fClipValid || resized) {
         fClip = _BaseClip();
         if (fState.Clip)
             fClip.Intersect(*fState.Clip);

@@ -124,6 +124,49 @@ TEST(DeviceContextTest, SaveAndRestoreBringBackClipPenAndOrigin)
     EXPECT_FALSE(dc.RestoreState());
 }
 
+// The clip is kept between drawings: it must follow a new system clip, a
+// target that changed its size, and a restored state that brings back
+// another clip, and stay when a restored state brings back the same one.
+TEST(DeviceContextTest, AKeptClipFollowsWhatItIsMadeOf)
+{
+    struct Case {
+        const char* what;
+        std::function<void(DeviceContext&, Bitmap&)> change;
+        Point drawn, kept; // a pixel the fill must reach, one it must not
+    } const cases[] = {
+        {"a new system clip", [](DeviceContext& dc, Bitmap&) { dc.SetSystemClip(Region(Rect{5, 5, 10, 10})); },
+         {6, 6}, {1, 1}},
+        {"the target grown", [](DeviceContext&, Bitmap& b) { b.Resize(20, 20); }, {15, 15}, {-1, -1}},
+        {"a state with another clip restored",
+         [](DeviceContext& dc, Bitmap&) {
+             dc.SaveState();
+             dc.IntersectClipRect({0, 0, 2, 2});
+             dc.FillRect({0, 0, 10, 10}, kBlue);
+             dc.RestoreState();
+         },
+         {8, 8}, {-1, -1}},
+        {"a state with the same clip restored",
+         [](DeviceContext& dc, Bitmap&) {
+             dc.IntersectClipRect({0, 0, 4, 4});
+             dc.SaveState();
+             dc.SetPenColor(kBlue);
+             dc.RestoreState();
+         },
+         {3, 3}, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        Bitmap bmp(10, 10);
+        DeviceContext dc(&bmp);
+        dc.FillRect({0, 0, 10, 10}, kWhite); // the clip worked out and kept
+        c.change(dc, bmp);
+        dc.FillRect({-5, -5, 30, 30}, kRed);
+        EXPECT_EQ(bmp.GetPixel(c.drawn.X, c.drawn.Y), kRed) << c.what;
+        if (c.kept.X >= 0) {
+            EXPECT_NE(bmp.GetPixel(c.kept.X, c.kept.Y), kRed) << c.what;
+        }
+    }
+}
+
 TEST(DeviceContextTest, ClipNeverLeavesTheSystemClip)
 {
     Bitmap bmp(10, 10);

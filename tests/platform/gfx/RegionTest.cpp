@@ -59,6 +59,13 @@ TEST(RegionTest, OperationsMatchAPixelGrid)
         std::vector<Rect> ra, rb;
         for (int i = 0; i < 4; ++i)
             ra.push_back(RandomRect(rng)), rb.push_back(RandomRect(rng));
+        // Every fourth and fourth but one a single large rectangle against
+        // the other side (which it then often holds whole), and the reverse.
+        const Rect large{int(rng() % 8) - 4, int(rng() % 8) - 4, kGrid - int(rng() % 8), kGrid - int(rng() % 8)};
+        if (round % 4 == 1)
+            ra = {large};
+        else if (round % 4 == 2)
+            rb = {large};
         Region a = Region::FromRects(ra), b = Region::FromRects(rb);
         Grid ga = Paint(ra), gb = Paint(rb);
         struct Case {
