@@ -231,7 +231,6 @@ void TfrmMain::_FollowChanges()
     } catch (const db::Error&) {
         return; // the list stays as it was; the next change tries again
     }
-    _ClearReceivers();
     _FillReceivers();
     int found = -1;
     for (int i = 0; !selectedId.empty() && i < fListed.Count(); ++i)
@@ -347,6 +346,9 @@ void TfrmMain::_SetStatement(const Statement& statement)
 
 void TfrmMain::_FillReceivers()
 {
+    if (lvRecievers->ItemCount() > 0)
+        lvRecievers->SetItemCount(0);
+    fListed.Clear();
     const int id = dbQuery->FieldIndex(kIdField), name = dbQuery->FieldIndex(kNameField);
     if (id < 0 || name < 0)
         throw Exception(i18n::Tr("The receiver base answered without receiver ids and names."));
@@ -362,13 +364,6 @@ void TfrmMain::_FillReceivers()
     lvRecievers->SetItemCount(fListed.Count());
 }
 
-void TfrmMain::_ClearReceivers()
-{
-    if (lvRecievers->ItemCount() > 0)
-        lvRecievers->SetItemCount(0);
-    fListed.Clear();
-}
-
 void TfrmMain::edtNameChange(TComponent*)
 {
     lblCodes->SetCaption("");
@@ -380,7 +375,6 @@ void TfrmMain::edtNameChange(TComponent*)
         RefreshNameKeys(dbConnection->Database());
     // Opened before the list is cleared: a failing statement leaves the list as it was.
     dbQuery->Open();
-    _ClearReceivers();
     _FillReceivers();
 }
 

@@ -107,10 +107,8 @@ private:
     void _Note(const std::string& id, const char* operation);
     // Applies the document held by xml, each step shown in a message box.
     void _RunRecords();
-    // Lists the rows of the open query, in its order, after those listed.
+    // Lists the rows of the open query, in its order, in place of those listed.
     void _FillReceivers();
-    // Empties the receiver list.
-    void _ClearReceivers();
     // Closes the shared query and gives it a new statement.
     void _SetStatement(const Statement& statement);
     // A server base: listens for its changes and follows them.

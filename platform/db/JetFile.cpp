@@ -362,6 +362,18 @@ private:
 
 } // namespace detail
 
+namespace {
+
+// What a question for rows sends: the table, then its columns.
+std::vector<std::string> RowsQuestion(const std::string& table, const std::vector<std::string>& columns)
+{
+    std::vector<std::string> question{table};
+    question.insert(question.end(), columns.begin(), columns.end());
+    return question;
+}
+
+} // namespace
+
 bool IsAccessFile(const std::string& path)
 {
     const std::optional<std::string> head = ReadFileHead(path, 20);
@@ -374,7 +386,7 @@ JetFile::~JetFile() = default;
 void JetFile::Close()
 {
     fReader.reset();
-    fAhead.clear();
+    fAhead.reset();
     fPath.clear();
     fTables.clear();
     fCatalogRead = false;
@@ -388,52 +400,49 @@ void JetFile::Open(const std::string& path)
     fPath = path;
 }
 
-void JetFile::_Ask(char question, const std::vector<std::string>& texts,
-                   const std::function<void(char, const std::vector<std::string>&)>& onFrame)
+detail::JetReaderProcess& JetFile::_Reader()
 {
-    if (fPath.empty())
-        throw Error("No Access file is open.");
-    std::vector<std::string> asked{std::string(1, question)};
-    asked.insert(asked.end(), texts.begin(), texts.end());
-    const bool askedAhead = fReader && fReader->Usable() && fAhead == asked;
-    // An answer asked ahead for another question is taken and dropped.
-    if (!askedAhead && fReader && fReader->Usable() && !fAhead.empty()) {
-        fAhead.clear();
-        fReader->Receive([](Frame, const std::vector<std::string>&) {});
-    }
-    fAhead.clear();
     // A reader that failed is replaced, as if the file were opened again.
     if (!fReader || !fReader->Usable()) {
         fReader.reset();
         fReader = std::make_unique<detail::JetReaderProcess>(fPath, ReaderLimits{fValueLimit, fMemoryLimit, fQuietLimit});
     }
+    return *fReader;
+}
+
+void JetFile::_Ask(char question, const std::vector<std::string>& texts,
+                   const std::function<void(char, const std::vector<std::string>&)>& onFrame)
+{
+    if (fPath.empty())
+        throw Error("No Access file is open.");
+    const bool pending = fAhead && fReader && fReader->Usable();
+    const bool askedAhead = pending && Frame(question) == Frame::Rows && *fAhead == texts;
+    fAhead.reset();
+    // An answer asked ahead for another question is taken and dropped.
+    if (pending && !askedAhead)
+        fReader->Receive([](Frame, const std::vector<std::string>&) {});
+    detail::JetReaderProcess& reader = _Reader();
     const auto hand = [&](Frame kind, const std::vector<std::string>& answer) { onFrame(char(kind), answer); };
     if (askedAhead)
-        fReader->Receive(hand);
+        reader.Receive(hand);
     else
-        fReader->Ask(Frame(question), texts, hand);
+        reader.Ask(Frame(question), texts, hand);
 }
 
 void JetFile::EndQuestions()
 {
     if (fReader)
         fReader->EndQuestions();
-    fAhead.clear();
+    fAhead.reset();
 }
 
 void JetFile::ReadRowsAhead(const std::string& table, const std::vector<std::string>& columns)
 {
-    if (fPath.empty() || !fAhead.empty())
+    if (fPath.empty() || fAhead)
         return;
-    if (!fReader || !fReader->Usable()) {
-        fReader.reset();
-        fReader = std::make_unique<detail::JetReaderProcess>(fPath, ReaderLimits{fValueLimit, fMemoryLimit, fQuietLimit});
-    }
-    std::vector<std::string> question{table};
-    question.insert(question.end(), columns.begin(), columns.end());
-    fReader->Send(Frame::Rows, question);
-    fAhead = {std::string(1, char(Frame::Rows))};
-    fAhead.insert(fAhead.end(), question.begin(), question.end());
+    std::vector<std::string> question = RowsQuestion(table, columns);
+    _Reader().Send(Frame::Rows, question);
+    fAhead = std::move(question);
 }
 
 std::vector<std::string> JetFile::Tables()
@@ -455,9 +464,7 @@ std::vector<std::string> JetFile::Columns(const std::string& table)
 void JetFile::ReadRows(const std::string& table, const std::vector<std::string>& columns,
                        const std::function<void(const Row&)>& onRow)
 {
-    std::vector<std::string> question{table};
-    question.insert(question.end(), columns.begin(), columns.end());
-    _Ask(char(Frame::Rows), question, [&](char kind, const std::vector<std::string>& texts) {
+    _Ask(char(Frame::Rows), RowsQuestion(table, columns), [&](char kind, const std::vector<std::string>& texts) {
         if (Frame(kind) != Frame::Row || texts.size() != columns.size())
             throw Error(i18n::Format(i18n::Tr("'%s' cannot be read: the reader answered out of turn."), fPath));
         onRow(texts);

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,12 +65,14 @@ public:
     void EndQuestions();
 
 private:
-    // Asks the reader (started again when the last one failed) and hands on its answer.
+    // The reader, started again when the last one failed.
+    detail::JetReaderProcess& _Reader();
+    // Asks the reader and hands on its answer.
     void _Ask(char question, const std::vector<std::string>& texts,
               const std::function<void(char kind, const std::vector<std::string>& texts)>& onFrame);
 
     std::unique_ptr<detail::JetReaderProcess> fReader;
-    std::vector<std::string> fAhead; // the question asked ahead (its kind, then its texts), if any
+    std::optional<std::vector<std::string>> fAhead; // the rows asked for ahead (table, columns), if any
     std::string fPath;
     size_t fValueLimit = kDefaultValueLimit;
     int fQuietLimit = kDefaultQuietMilliseconds;

@@ -89,8 +89,7 @@ const Region& DeviceContext::EffectiveClip() const
 {
     // A target that changed its size (a cache made anew at another size)
     // brings its new bounds into the clip.
-    const bool resized = fTarget && fBaseValid && fTarget->Bounds() != fBaseBounds;
-    if (!fClipValid || resized) {
+    if (!fClipValid || (fTarget && fTarget->Bounds() != fBaseBounds)) {
         fClip = _BaseClip();
         if (fState.Clip)
             fClip.Intersect(*fState.Clip);

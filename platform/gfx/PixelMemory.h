@@ -59,10 +59,6 @@ struct PixelAllocator {
     }
 };
 
-// A stretch of address space aligned to a huge page, handed out first fit in
-// address order over a free list that merges neighbours: the buffers in use
-// stay packed at its start, on as few huge pages as can be. Reserved on the
-// first allocation; safe to use from several threads.
 namespace detail {
 inline thread_local bool gLastPixelsZeroed = false;
 }
@@ -75,6 +71,10 @@ T* PixelAllocator<T>::allocate(size_t n)
 
 inline bool LastPixelsZeroed() { return detail::gLastPixelsZeroed; }
 
+// A stretch of address space aligned to a huge page, handed out first fit in
+// address order over a free list that merges neighbours: the buffers in use
+// stay packed at its start, on as few huge pages as can be. Reserved on the
+// first allocation; safe to use from several threads.
 class PixelRegion {
 public:
     static constexpr size_t kHugePage = size_t(2) << 20;

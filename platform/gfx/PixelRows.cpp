@@ -29,19 +29,18 @@ VORLIN_NARROW_CLONES void CopyNarrow(uint8_t* __restrict dst, const uint8_t* __r
     int32_t x = 0;
 #if defined(__GNUC__)
     using Bytes16 = uint8_t __attribute__((vector_size(16)));
-    const Bytes16 spread = {0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0};
     const Bytes16 fourth = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
     for (; x + 6 <= count; x += 4, src += 12, dst += 16) {
         Bytes16 in, out;
         std::memcpy(&in, src, 16);
         std::memcpy(&out, dst, 16);
+        // Pixel p's bytes 3p..3p+2 to 4p..4p+2 (the fourth is masked off).
 #if defined(__clang__)
-        (void)spread;
-        const Bytes16 spreadIn = __builtin_shufflevector(in, in, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
+        const Bytes16 spread = __builtin_shufflevector(in, in, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
 #else
-        const Bytes16 spreadIn = __builtin_shuffle(in, spread);
+        const Bytes16 spread = __builtin_shuffle(in, Bytes16{0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0});
 #endif
-        out = (out & fourth) | (spreadIn & ~fourth);
+        out = (out & fourth) | (spread & ~fourth);
         std::memcpy(dst, &out, 16);
     }
 #endif

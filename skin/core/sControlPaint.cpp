@@ -162,7 +162,7 @@ void PaintGraphicChildren(gfx::DeviceContext& dc, ui::TWinControl& container, Po
     // children alone, placed where they are in the container.
     Rect covered;
     for (ui::TControl* c : children)
-        covered = covered.IsEmpty() ? c->BoundsRect() : covered.United(c->BoundsRect());
+        covered = covered.United(c->BoundsRect());
     Bitmap memory(std::max(1, covered.Width()), std::max(1, covered.Height()));
     gfx::DeviceContext mem(&memory);
     mem.SetViewportOrigin({-covered.Left, -covered.Top});

@@ -34,7 +34,8 @@ bool SameRgb(const uint8_t* p, Color c)
 // One row of the byte blend. 16-bit arithmetic is exact here (a + b = 255
 // keeps every sum under 65536), and lets the compiler work on sixteen
 // bytes at a time at the baseline instruction set, thirty-two where the
-// processor has AVX2 (a second version chosen when the program starts).
+// processor has AVX2 and sixty-four with AVX-512 (versions chosen when the
+// program starts).
 // ThreadSanitizer cannot run that choice before it has started itself, so
 // its builds keep the one version.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
